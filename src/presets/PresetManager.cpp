@@ -1,0 +1,256 @@
+#include "presets/PresetManager.h"
+
+namespace orvane
+{
+namespace
+{
+constexpr int settingsSaveDelayMs = 3000;
+const juce::Identifier presetNameProperty { "presetName" };
+const juce::Identifier stateType { "Parameters" };
+} // namespace
+
+juce::PropertiesFile::Options PresetManager::settingsOptions()
+{
+    juce::PropertiesFile::Options o;
+    o.applicationName = "Orvane";
+    o.filenameSuffix = ".settings";
+   #if JUCE_LINUX || JUCE_BSD
+    // Keeps the settings beside the default preset folder under ~/.config/Orvane rather
+    // than in a visible folder of the home directory.
+    o.folderName = ".config/Orvane";
+   #else
+    o.folderName = "Orvane";
+   #endif
+    o.osxLibrarySubFolder = "Application Support";
+    o.commonToAllUsers = false;
+    o.ignoreCaseOfKeyNames = false;
+    o.doNotSave = false;
+    o.millisecondsBeforeSaving = settingsSaveDelayMs;
+    o.storageFormat = juce::PropertiesFile::storeAsXML;
+    o.processLock = nullptr;
+    return o;
+}
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : parameters (state)
+{
+    properties.setStorageParameters (settingsOptions());
+}
+
+PresetManager::~PresetManager()
+{
+    properties.closeFiles();   // writes pending changes
+}
+
+juce::PropertiesFile* PresetManager::settings()
+{
+    auto* file = properties.getUserSettings();
+
+    if (file == nullptr)
+        return nullptr;
+
+    // Another instance may have written the file since; the last writer wins.
+    if (! file->needsToBeSaved())
+        file->reload();
+
+    return file->isValidFile() ? file : nullptr;
+}
+
+int PresetManager::intSetting (const juce::String& key, int defaultValue)
+{
+    if (auto* s = settings())
+        return s->containsKey (key) ? s->getIntValue (key, defaultValue) : defaultValue;
+
+    return defaultValue;
+}
+
+void PresetManager::setIntSetting (const juce::String& key, int value)
+{
+    if (auto* s = settings())
+    {
+        if (! s->containsKey (key) || s->getIntValue (key) != value)
+            s->setValue (key, value);
+
+        s->saveIfNeeded();
+    }
+}
+
+juce::File PresetManager::defaultPresetFolder()
+{
+    auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+
+    if (base.getFullPathName().isEmpty())
+        base = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    if (base.getFullPathName().isEmpty())
+        base = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+    return base.getChildFile ("Orvane").getChildFile ("Presets");
+}
+
+juce::File PresetManager::presetFolder()
+{
+    juce::File folder = defaultPresetFolder();
+
+    if (auto* s = settings())
+    {
+        const auto stored = s->getValue (settingKeys::presetFolder);
+
+        if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored))
+            folder = juce::File (stored);
+    }
+
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    return folder;
+}
+
+void PresetManager::setPresetFolder (const juce::File& folder)
+{
+    auto* s = settings();
+
+    if (s == nullptr)
+        return;
+
+    const auto path = folder.getFullPathName();
+
+    if (path.isNotEmpty() && folder != defaultPresetFolder())
+    {
+        if (s->getValue (settingKeys::presetFolder) != path)
+            s->setValue (settingKeys::presetFolder, path);
+    }
+    else if (s->containsKey (settingKeys::presetFolder))
+    {
+        s->removeValue (settingKeys::presetFolder);
+    }
+
+    s->saveIfNeeded();
+}
+
+juce::File PresetManager::presetFileFor (const juce::String& name)
+{
+    return presetFolder().getChildFile (juce::File::createLegalFileName (name.trim()) + presetExtension);
+}
+
+juce::Array<juce::File> PresetManager::presetFilesIn (const juce::File& folder) const
+{
+    return folder.findChildFiles (juce::File::findFiles, false, presetWildcard);
+}
+
+juce::StringArray PresetManager::listPresetNames()
+{
+    juce::StringArray names;
+
+    for (const auto& f : presetFilesIn (presetFolder()))
+        names.add (f.getFileNameWithoutExtension());
+
+    names.sortNatural();
+    return names;
+}
+
+juce::String PresetManager::currentPresetName() const
+{
+    return parameters.state.getProperty (presetNameProperty).toString();
+}
+
+void PresetManager::setCurrentPresetName (const juce::String& name)
+{
+    parameters.state.setProperty (presetNameProperty, name, nullptr);
+}
+
+bool PresetManager::savePreset (const juce::String& name)
+{
+    const auto trimmed = name.trim();
+
+    if (trimmed.isEmpty())
+        return false;
+
+    setCurrentPresetName (trimmed);
+    const auto copy = parameters.copyState();
+    const auto xml = copy.createXml();
+
+    if (xml == nullptr)
+        return false;
+
+    const auto file = presetFileFor (trimmed);
+
+    // the framework writes to a temporary file and then replaces the target
+    return file.getFileNameWithoutExtension().isNotEmpty() && xml->writeTo (file);
+}
+
+bool PresetManager::loadPreset (const juce::String& name)
+{
+    const auto file = presetFileFor (name);
+
+    if (! file.existsAsFile())
+        return false;
+
+    const auto xml = juce::parseXML (file);
+
+    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
+        return false;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.isValid())
+        return false;
+
+    if (onBeforeLoad)
+        onBeforeLoad (tree);
+
+    parameters.replaceState (tree);
+    setCurrentPresetName (name);
+
+    if (onAfterLoad)
+        onAfterLoad();
+
+    return true;
+}
+
+void PresetManager::renamePreset (const juce::String& oldName, const juce::String& newName)
+{
+    const auto trimmed = newName.trim();
+
+    if (trimmed.isEmpty())
+        return;
+
+    const auto from = presetFileFor (oldName);
+
+    if (! from.existsAsFile())
+        return;
+
+    if (from.moveFileTo (presetFileFor (trimmed)) && currentPresetName() == oldName)
+        setCurrentPresetName (trimmed);
+}
+
+bool PresetManager::deletePreset (const juce::String& name)
+{
+    const auto file = presetFileFor (name);
+
+    if (! file.existsAsFile() || ! file.deleteFile())
+        return false;
+
+    if (currentPresetName() == name)
+        setCurrentPresetName ({});
+
+    return true;
+}
+
+int copyPresetsWithoutOverwrite (const juce::Array<juce::File>& files, const juce::File& destination)
+{
+    int copied = 0;
+
+    for (const auto& f : files)
+    {
+        const auto target = destination.getChildFile (f.getFileName());
+
+        if (target.existsAsFile())
+            continue;
+
+        if (f.copyFileTo (target))
+            ++copied;
+    }
+
+    return copied;
+}
+} // namespace orvane

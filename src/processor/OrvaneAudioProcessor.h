@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "dsp/EngineShared.h"
+#include "dsp/OrvaneEngine.h"
+#include "presets/PresetManager.h"
+#include "processor/ParameterTable.h"
+
+#include <array>
+#include <atomic>
+
+// One plug-in instance: owner of the parameters, the presets and settings, and the engine.
+class OrvaneAudioProcessor : public juce::AudioProcessor
+{
+public:
+    OrvaneAudioProcessor();
+    ~OrvaneAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+
+    // Brings a restored or loaded state tree to the current numbering.
+    static void migrateState (juce::ValueTree& state);
+
+    // --- shared with the editor (message thread) and the engine (audio thread)
+    orvane::EngineShared engineShared;
+    std::atomic<bool>& lfoHostSync = engineShared.lfoHostSync;
+    std::atomic<bool>& fbInputClamp = engineShared.fbInputClamp;
+    std::atomic<bool>& hqSweepInterp = engineShared.hqSweepInterp;
+    std::atomic<int>& stateGeneration = engineShared.stateGeneration;
+    std::atomic<bool>& stateRestored = engineShared.stateRestored;
+    orvane::EngineRequests& requests = engineShared.requests;
+
+    int uiTheme = -1;
+    int uiSpectro = -1;
+    int uiSpectroSwap = -1;
+    int uiScalePct = -1;
+
+    juce::AudioProcessorValueTreeState parameters;
+    orvane::PresetManager presetManager;
+
+private:
+    static BusesProperties defaultBuses();
+    void readEngineOptions();
+    void readParameterValues() noexcept;
+    void collectMidi (const juce::MidiBuffer&) noexcept;
+    orvane::HostTransport readTransport() noexcept;
+
+    static constexpr double tailSeconds = 2.0;
+    static constexpr int maxMidiEventsPerBlock = 1024;
+
+    orvane::OrvaneEngine engine { engineShared };
+    std::array<std::atomic<float>*, orvane::param::count> rawValues {};
+    std::array<float, orvane::param::count> blockValues {};
+    std::array<orvane::MidiEvent, maxMidiEventsPerBlock> midiEvents {};
+    int midiEventCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
+};

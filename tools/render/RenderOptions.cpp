@@ -1,0 +1,284 @@
+#include "RenderOptions.h"
+
+#include "processor/ParameterTable.h"
+
+#include <cmath>
+
+namespace orvane::render
+{
+namespace
+{
+constexpr double maxSeconds = 3600.0;
+constexpr double minSampleRate = 8000.0;
+constexpr double maxSampleRate = 768000.0;
+constexpr int maxBlockSize = 65536;
+const juce::StringArray signalKinds { "noise", "sine", "impulse", "sweep", "silence", "demo" };
+
+bool parseNumber (const juce::String& text, double& out)
+{
+    const auto t = text.trim();
+
+    if (t.isEmpty())
+        return false;
+
+    // the framework's own parsing accepts junk after a number; insist on the whole text
+    const char* begin = t.toRawUTF8();
+    char* end = nullptr;
+    out = std::strtod (begin, &end);
+    return end != begin && *end == '\0' && std::isfinite (out);
+}
+
+bool parseInteger (const juce::String& text, int& out)
+{
+    double d = 0.0;
+
+    if (! parseNumber (text, d) || d != std::floor (d) || std::abs (d) > 1.0e9)
+        return false;
+
+    out = static_cast<int> (d);
+    return true;
+}
+
+juce::String checkSignal (const juce::String& kind)
+{
+    const auto name = kind.upToFirstOccurrenceOf (":", false, false);
+
+    if (! signalKinds.contains (name))
+        return "unknown signal '" + kind + "' (expected noise, sine:FREQ, impulse, sweep, silence or demo)";
+
+    if (name == "sine")
+    {
+        double f = 0.0;
+
+        if (! kind.contains (":") || ! parseNumber (kind.fromFirstOccurrenceOf (":", false, false), f) || f <= 0.0)
+            return "sine needs a positive frequency, as in sine:440";
+    }
+
+    return {};
+}
+
+juce::String parseParam (const juce::String& text, ParamAssignment& out)
+{
+    if (! text.contains ("="))
+        return "--param needs ID=VALUE, got '" + text + "'";
+
+    out.id = text.upToFirstOccurrenceOf ("=", false, false).trim();
+    out.asGiven = text.fromFirstOccurrenceOf ("=", false, false).trim();
+    const int index = parameterIndex (out.id.toStdString());
+
+    if (index < 0)
+        return "unknown parameter ID '" + out.id + "' (see --list-params)";
+
+    const auto& spec = parameterTable()[static_cast<size_t> (index)];
+
+    if (spec.kind == ParamKind::choice)
+        for (int i = 0; i < spec.choiceList->count; ++i)
+            if (out.asGiven == juce::String::fromUTF8 ((*spec.choiceList)[i]))
+            {
+                out.normalised = normalisedFor (spec, static_cast<float> (i));
+                return {};
+            }
+
+    double value = 0.0;
+
+    if (! parseNumber (out.asGiven, value))
+        return "value '" + out.asGiven + "' for " + out.id + " is not a number"
+               + (spec.kind == ParamKind::choice ? juce::String (" or one of its choices") : juce::String());
+
+    if (spec.kind != ParamKind::floating && value != std::floor (value))
+        return "value " + out.asGiven + " for " + out.id + " must be a whole number";
+
+    if (value < spec.range.start || value > spec.range.end)
+        return "value " + out.asGiven + " for " + out.id + " is out of range " + juce::String (spec.range.start) + " .. "
+               + juce::String (spec.range.end);
+
+    out.normalised = normalisedFor (spec, static_cast<float> (value));
+    return {};
+}
+
+juce::String parseNote (const juce::String& text, NoteSpec& out)
+{
+    const auto bad = "--note needs NUMBER@SECONDS[:DURATION], got '" + text + "'";
+
+    if (! text.contains ("@"))
+        return bad;
+
+    const auto timing = text.fromFirstOccurrenceOf ("@", false, false);
+    const auto start = timing.upToFirstOccurrenceOf (":", false, false);
+
+    if (! parseInteger (text.upToFirstOccurrenceOf ("@", false, false), out.note) || out.note < 0 || out.note > 127)
+        return bad;
+
+    if (! parseNumber (start, out.startSeconds) || out.startSeconds < 0.0)
+        return bad;
+
+    if (timing.contains (":")
+        && (! parseNumber (timing.fromFirstOccurrenceOf (":", false, false), out.durationSeconds)
+            || out.durationSeconds <= 0.0))
+        return bad;
+
+    return {};
+}
+
+juce::File fileArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+} // namespace
+
+ParseResult parseCommandLine (const juce::StringArray& args)
+{
+    ParseResult r;
+    auto& o = r.options;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        const auto needsValue = [&] (juce::String& value) -> bool
+        {
+            if (i + 1 >= args.size())
+            {
+                r.error = arg + " needs a value";
+                return false;
+            }
+
+            value = args[++i];
+            return true;
+        };
+
+        juce::String v;
+        double number = 0.0;
+
+        if (arg == "--help" || arg == "-h")          o.help = true;
+        else if (arg == "--list-params")             o.listParams = true;
+        else if (arg == "--playing")                 o.playing = true;
+        else if (arg == "--offline")                 o.offline = true;
+        else if (arg == "--quiet")                   o.quiet = true;
+        else if (arg == "--plugin")                  { if (! needsValue (v)) return r; o.plugin = fileArgument (v); }
+        else if (arg == "--in")                      { if (! needsValue (v)) return r; o.inputFile = fileArgument (v); }
+        else if (arg == "--out")                     { if (! needsValue (v)) return r; o.outputFile = fileArgument (v); }
+        else if (arg == "--state")                   { if (! needsValue (v)) return r; o.stateFile = fileArgument (v); }
+        else if (arg == "--save-state")              { if (! needsValue (v)) return r; o.saveStateFile = fileArgument (v); }
+        else if (arg == "--preset")                  { if (! needsValue (v)) return r; o.presetFile = fileArgument (v); }
+        else if (arg == "--midi")                    { if (! needsValue (v)) return r; o.midiFile = fileArgument (v); }
+        else if (arg == "--signal")
+        {
+            if (! needsValue (v)) return r;
+            if ((r.error = checkSignal (v)).isNotEmpty()) return r;
+            o.signal = v;
+        }
+        else if (arg == "--seconds" || arg == "--sr" || arg == "--tempo" || arg == "--ppq")
+        {
+            if (! needsValue (v)) return r;
+
+            if (! parseNumber (v, number))
+            {
+                r.error = arg + " needs a number, got '" + v + "'";
+                return r;
+            }
+
+            if (arg == "--seconds" && (number <= 0.0 || number > maxSeconds))
+                r.error = "--seconds must be above 0 and at most " + juce::String (maxSeconds);
+            else if (arg == "--sr" && (number < minSampleRate || number > maxSampleRate))
+                r.error = "--sr must lie between " + juce::String (minSampleRate) + " and " + juce::String (maxSampleRate);
+            else if (arg == "--tempo" && (number <= 0.0 || number > 999.0))
+                r.error = "--tempo must lie between 0 and 999 BPM";
+            else if (arg == "--ppq" && number < 0.0)
+                r.error = "--ppq must not be negative";
+
+            if (r.error.isNotEmpty())
+                return r;
+
+            if (arg == "--seconds") o.seconds = number;
+            else if (arg == "--sr") { o.sampleRate = number; o.sampleRateGiven = true; }
+            else if (arg == "--tempo") o.bpm = number;
+            else o.ppq = number;
+        }
+        else if (arg == "--channels" || arg == "--block")
+        {
+            if (! needsValue (v)) return r;
+            int n = 0;
+
+            if (! parseInteger (v, n))
+                r.error = arg + " needs a whole number, got '" + v + "'";
+            else if (arg == "--channels" && n != 1 && n != 2)
+                r.error = "--channels must be 1 or 2";
+            else if (arg == "--block" && (n < 1 || n > maxBlockSize))
+                r.error = "--block must lie between 1 and " + juce::String (maxBlockSize);
+
+            if (r.error.isNotEmpty())
+                return r;
+
+            if (arg == "--channels") { o.channels = n; o.channelsGiven = true; }
+            else o.blockSize = n;
+        }
+        else if (arg == "--param")
+        {
+            if (! needsValue (v)) return r;
+            ParamAssignment a;
+            if ((r.error = parseParam (v, a)).isNotEmpty()) return r;
+            o.params.push_back (a);
+        }
+        else if (arg == "--note")
+        {
+            if (! needsValue (v)) return r;
+            NoteSpec n;
+            if ((r.error = parseNote (v, n)).isNotEmpty()) return r;
+            o.notes.push_back (n);
+        }
+        else
+        {
+            r.error = "unknown option '" + arg + "' (see --help)";
+            return r;
+        }
+    }
+
+    if (o.help || o.listParams)
+        return r;
+
+    if (o.inputFile != juce::File() && o.signal.isNotEmpty())
+        r.error = "give either --in or --signal, not both";
+    else if (o.inputFile == juce::File() && o.signal.isEmpty())
+        r.error = "nothing to render: give --in FILE.wav or --signal KIND";
+    else if (o.outputFile == juce::File() && o.saveStateFile == juce::File())
+        r.error = "no output: give --out FILE.wav";
+
+    return r;
+}
+
+juce::String usageText()
+{
+    return R"(orvane-render: renders audio through a VST3 plug-in, block by block, as a DAW would.
+
+Usage: orvane-render (--in FILE.wav | --signal KIND) --out FILE.wav [options]
+
+Input
+  --in FILE.wav           audio file to process (WAV or AIFF)
+  --signal KIND           generated input: noise, sine:FREQ, impulse, sweep, silence, demo
+  --seconds S             length of a generated signal (default 2, demo 6)
+  --sr RATE               sample rate of a generated signal (default 48000)
+  --channels 1|2          channel count (default 2; a file keeps its own)
+Output
+  --out FILE.wav          32-bit float WAV; written under a temporary name, renamed when done
+  --block N               block size (default 512)
+Plug-in
+  --plugin PATH           the .vst3 bundle (default: Orvane.vst3 built beside this tool)
+  --param ID=VALUE        set a parameter before the first block, in its own units
+                          (a choice by index or by name, a switch as 0/1); repeatable
+  --state FILE            set the component state (as a VST3 host stores it) before rendering
+  --save-state FILE       write the component state after rendering
+  --preset FILE           load a .orvane preset before rendering
+  --list-params           list the parameters: index, ID, name, default text
+Host
+  --tempo BPM             host tempo (default 120)
+  --playing               the host transport is playing
+  --ppq START             song position in quarter notes at the start (default 0)
+  --offline               render non-realtime, as a DAW's export does
+  --note N@S[:D]          MIDI note N at S seconds for D seconds (default 0.5); repeatable
+  --midi FILE.mid         MIDI notes from a standard MIDI file
+Other
+  --quiet                 no progress line
+  --help                  this text
+)";
+}
+} // namespace orvane::render

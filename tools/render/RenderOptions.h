@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <vector>
+
+// The render tool's command line, checked before anything is loaded or written.
+namespace orvane::render
+{
+struct ParamAssignment
+{
+    juce::String id;
+    float normalised = 0.0f;
+    juce::String asGiven;
+};
+
+struct NoteSpec
+{
+    int note = 60;
+    double startSeconds = 0.0;
+    double durationSeconds = 0.5;
+};
+
+struct RenderOptions
+{
+    juce::File plugin;            // empty: the bundle built beside the tool
+    juce::File inputFile;
+    juce::String signal;          // used when there is no input file
+    double seconds = -1.0;        // <0: the signal's own default length
+    double sampleRate = 48000.0;
+    bool sampleRateGiven = false;
+    int channels = 2;
+    bool channelsGiven = false;
+    juce::File outputFile;
+    int blockSize = 512;
+    std::vector<ParamAssignment> params;
+    juce::File stateFile;
+    juce::File saveStateFile;
+    juce::File presetFile;
+    double bpm = 120.0;
+    bool playing = false;
+    double ppq = 0.0;
+    bool offline = false;
+    std::vector<NoteSpec> notes;
+    juce::File midiFile;
+    bool listParams = false;
+    bool help = false;
+    bool quiet = false;
+};
+
+struct ParseResult
+{
+    RenderOptions options;
+    juce::String error;   // empty when the command line is good
+};
+
+ParseResult parseCommandLine (const juce::StringArray& args);
+
+juce::String usageText();
+} // namespace orvane::render
