@@ -1,1 +1,148 @@
+// The render tool as a user runs it: a child process with a command line.
+#include "support/BuiltArtefacts.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <gtest/gtest.h>
+
+namespace
+{
+struct RunResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+RunResult runTool (const juce::StringArray& extraArgs)
+{
+    juce::StringArray args { builtRenderTool().getFullPathName(), "--plugin", builtVst3().getFullPathName() };
+    args.addArray (extraArgs);
+
+    juce::ChildProcess process;
+    RunResult r;
+
+    if (! process.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return r;
+
+    r.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    r.exitCode = static_cast<int> (process.getExitCode());
+    return r;
+}
+
+class RenderTool : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (builtRenderTool().existsAsFile()) << "ORVANE_TEST_ARTEFACTS must name the folder of the render tool";
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-render-test", "");
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File inFolder (const char* name) const { return folder.getChildFile (name); }
+
+    juce::File folder;
+};
+
+std::unique_ptr<juce::AudioFormatReader> openWav (const juce::File& f)
+{
+    juce::WavAudioFormat wav;
+    return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (f.createInputStream().release(), true));
+}
+} // namespace
+
+TEST_F (RenderTool, RendersAFloatWavOfTheRightLength)
+{
+    const auto out = inFolder ("sine.wav");
+    const auto r = runTool ({ "--signal", "sine:440", "--seconds", "0.5", "--sr", "44100", "--out", out.getFullPathName(),
+                              "--param", "center=1000", "--param", "fsShiftMode=Sync", "--quiet" });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+    EXPECT_TRUE (r.output.contains (out.getFullPathName())) << r.output;
+
+    const auto reader = openWav (out);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 22050);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_EQ (reader->bitsPerSample, 32u);
+    EXPECT_TRUE (reader->usesFloatingPointData);
+    EXPECT_DOUBLE_EQ (reader->sampleRate, 44100.0);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (RenderTool, ProcessesAFileInMonoWithMidiAndSavesTheState)
+{
+    const auto first = inFolder ("noise.wav");
+    ASSERT_EQ (runTool ({ "--signal", "noise", "--seconds", "0.25", "--channels", "1", "--out", first.getFullPathName() }).exitCode, 0);
+
+    const auto second = inFolder ("again.wav");
+    const auto state = inFolder ("state.bin");
+    const auto r = runTool ({ "--in", first.getFullPathName(), "--out", second.getFullPathName(), "--note", "69@0.05:0.1",
+                              "--tempo", "90", "--playing", "--ppq", "4", "--offline", "--block", "100",
+                              "--save-state", state.getFullPathName() });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+
+    const auto reader = openWav (second);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->numChannels, 1u);
+    EXPECT_EQ (reader->lengthInSamples, 12000);
+
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (state.loadFileAsData (saved));
+    ASSERT_GT (saved.getSize(), 9u);
+    EXPECT_EQ (juce::String (static_cast<const char*> (saved.getData()), 4), "VC2!");
+
+    // the saved state is accepted again
+    const auto third = inFolder ("restored.wav");
+    EXPECT_EQ (runTool ({ "--signal", "impulse", "--seconds", "0.1", "--state", state.getFullPathName(), "--out",
+                          third.getFullPathName() }).exitCode, 0);
+}
+
+TEST_F (RenderTool, ListsTheParameters)
+{
+    const auto r = runTool ({ "--list-params" });
+    ASSERT_EQ (r.exitCode, 0);
+    const auto lines = juce::StringArray::fromLines (r.output.trimEnd());
+    ASSERT_EQ (lines.size(), 163);   // ours and the wrapper's bypass
+    EXPECT_EQ (lines[0], "0\tcenter\tCenter\t500 Hz");
+    EXPECT_EQ (lines[161], "161\tdryLpPole24\tDry LP 24 dB/oct\tOff");
+}
+
+TEST_F (RenderTool, BadInputGivesOneErrorLineAndNoOutput)
+{
+    const auto notAudio = inFolder ("notes.wav");
+    ASSERT_TRUE (notAudio.replaceWithText ("this is not audio"));
+    const auto notAPlugin = inFolder ("Fake.vst3");
+    ASSERT_TRUE (notAPlugin.getChildFile ("Contents").createDirectory());
+    const auto out = inFolder ("out.wav").getFullPathName();
+
+    struct Case { const char* what; juce::StringArray args; };
+
+    for (const auto& c : std::initializer_list<Case> {
+             { "missing input file", { "--in", inFolder ("missing.wav").getFullPathName(), "--out", out } },
+             { "unreadable input", { "--in", notAudio.getFullPathName(), "--out", out } },
+             { "unknown parameter", { "--signal", "noise", "--param", "nonsense=1", "--out", out } },
+             { "value out of range", { "--signal", "noise", "--param", "center=5", "--out", out } },
+             { "value not a number", { "--signal", "noise", "--param", "spread=lots", "--out", out } },
+             { "choice out of range", { "--signal", "noise", "--param", "chainMode=3", "--out", out } },
+             { "not a plug-in", { "--signal", "noise", "--out", out, "--plugin", notAPlugin.getFullPathName() } },
+             { "unknown option", { "--signal", "noise", "--out", out, "--loud" } },
+             { "unknown signal", { "--signal", "pink", "--out", out } },
+             { "bad note", { "--signal", "noise", "--out", out, "--note", "200@0" } },
+             { "missing state file", { "--signal", "noise", "--out", out, "--state", inFolder ("none.bin").getFullPathName() } },
+             { "missing value", { "--signal", "noise", "--out" } } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto r = runTool (c.args);
+        EXPECT_NE (r.exitCode, 0);
+        const auto lines = juce::StringArray::fromLines (r.output.trimEnd());
+        EXPECT_EQ (lines.size(), 1) << r.output;
+        EXPECT_TRUE (r.output.startsWith ("orvane-render: error: ")) << r.output;
+        EXPECT_FALSE (juce::File (out).exists());
+    }
+
+    // nothing half-written: only the two fixtures are left in the folder
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+}

@@ -1,1 +1,116 @@
+// Loads the built bundle through the framework's VST3 hosting, exactly as a DAW does.
+#include "PluginHost.h"
+#include "RenderSession.h"
+#include "support/BuiltArtefacts.h"
+
+#include "processor/ParameterTable.h"
+
 #include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+
+class Vst3Hosting : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (builtVst3().exists()) << "ORVANE_TEST_ARTEFACTS must name the folder of the built bundle";
+        auto loaded = host::loadVst3 (builtVst3(), sampleRate, blockSize);
+        ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+        plugin = std::move (loaded.instance);
+    }
+
+    void setParameter (const char* id, float value)
+    {
+        auto* p = host::findParameter (*plugin, id);
+        ASSERT_NE (p, nullptr) << id;
+        p->setValue (normalisedFor (parameterTable()[static_cast<size_t> (parameterIndex (id))], value));
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+} // namespace
+
+TEST_F (Vst3Hosting, IdentityAsTheHostSeesIt)
+{
+    const auto d = plugin->getPluginDescription();
+    EXPECT_EQ (d.name, "Orvane");
+    EXPECT_EQ (d.manufacturerName, "Harrowvale");
+    EXPECT_EQ (d.version, "0.9.92");
+    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_TRUE (d.category.contains ("Fx")) << d.category;
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 2.0);
+    EXPECT_TRUE (plugin->hasEditor());
+    EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+}
+
+TEST_F (Vst3Hosting, ParametersInHostOrderWithNamesAndDefaultTexts)
+{
+    const auto& table = parameterTable();
+    const auto& hosted = plugin->getParameters();
+
+    // the framework's wrapper adds its own bypass switch after ours
+    ASSERT_EQ (hosted.size(), static_cast<int> (table.size()) + 1);
+    EXPECT_EQ (hosted.getLast(), plugin->getBypassParameter());
+
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        const auto& spec = table[i];
+        auto* p = hosted[static_cast<int> (i)];
+        SCOPED_TRACE (spec.id);
+        EXPECT_EQ (host::stringIdOf (*p), juce::String (spec.id));
+        EXPECT_EQ (p->getName (1024), juce::String::fromUTF8 (spec.name.c_str()));
+        EXPECT_TRUE (p->isAutomatable());
+        EXPECT_NEAR (p->getDefaultValue(), normalisedFor (spec, spec.defaultValue), 1e-6f);
+        EXPECT_EQ (p->getText (p->getDefaultValue(), 1024),
+                   juce::String::fromUTF8 (valueTextFor (spec, spec.defaultValue).c_str()));
+    }
+}
+
+TEST_F (Vst3Hosting, MonoLayoutAcceptedAndWiderRefused)
+{
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    EXPECT_TRUE (plugin->setBusesLayout (mono));
+
+    juce::AudioProcessor::BusesLayout monoToStereo;
+    monoToStereo.inputBuses.add (juce::AudioChannelSet::mono());
+    monoToStereo.outputBuses.add (juce::AudioChannelSet::stereo());
+    EXPECT_FALSE (plugin->checkBusesLayoutSupported (monoToStereo));
+}
+
+TEST_F (Vst3Hosting, DryAudioPassesUnchanged)
+{
+    host::RenderSettings settings;
+    settings.sampleRate = sampleRate;
+    settings.blockSize = blockSize;
+    ASSERT_TRUE (host::prepareInstance (*plugin, settings));
+    setParameter ("globalWet", 0.0f);
+
+    constexpr int blocks = 4;
+    juce::AudioBuffer<float> input (2, blocks * blockSize);
+    juce::Random random (7);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            input.setSample (c, i, random.nextFloat() - 0.5f);
+
+    juce::AudioBuffer<float> output;
+    host::renderThrough (*plugin, settings, input, {}, output);
+    plugin->releaseResources();
+
+    // the first block carries the wet ramp down to 0; from then on the input is untouched
+    for (int c = 0; c < 2; ++c)
+        for (int i = blockSize; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (output.getSample (c, i), input.getSample (c, i)) << "channel " << c << " sample " << i;
+}
