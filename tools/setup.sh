@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the render tool need.
-# Run as root (CI does); otherwise it prints the command to run.
+# As root it installs them directly; otherwise through sudo when that is available, else it
+# prints the command to run.
 set -euo pipefail
 
 packages=(
@@ -22,13 +23,17 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing packages: ${missing[*]}" >&2
-    echo "Install them with: sudo apt-get install ${missing[*]}" >&2
-    exit 1
+    if ! command -v sudo > /dev/null; then
+        echo "Missing packages: ${missing[*]}" >&2
+        echo "Install them as root with: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    as_root=(sudo)
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-# --no-install-recommends keeps webkit and other heavy recommends out of a CI machine
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+# --no-install-recommends keeps heavy optional packages off a build machine
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
