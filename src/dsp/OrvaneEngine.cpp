@@ -1,29 +1,498 @@
 #include "dsp/OrvaneEngine.h"
 
+#include "dsp/DcBlocker.h"
+#include "dsp/DenormalGuard.h"
+#include "dsp/DspMath.h"
+#include "dsp/OutputClip.h"
+#include "dsp/ScaleTable.h"
+#include "processor/ChoiceLists.h"
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace orvane
 {
-void OrvaneEngine::prepare (double newSampleRate)
+namespace
+{
+using namespace choices;
+
+constexpr float minCenterHz = 70.0f;
+constexpr float maxCenterHz = 18500.0f;
+constexpr float centerOctaves = 2.0f;
+constexpr float delayRangeMs = 10.0f;
+constexpr float wetOffBelow = 1.0e-5f;
+constexpr float wetFullAbove = 0.99999f;
+constexpr float delayMovingAbove = 1.0e-4f;
+constexpr float unsetDelayAbove = 1.0e8f;
+constexpr float formulaCycle = 100.0f;
+} // namespace
+
+struct OrvaneEngine::BlockState
+{
+    bool stereo = true;
+    bool sweepChanged = false;
+    bool hq = false;
+    bool perSample = false;
+    bool clipOn = true;
+    float stageLimit = 4.0f;
+    float maxTap = 0.0f;
+    float clipMeter = 0.0f;
+    int numSamples = 0;
+    StageBlock stage;
+};
+
+OrvaneEngine::OrvaneEngine (EngineShared& s) noexcept : shared (s) {}
+
+void OrvaneEngine::prepare (double newSampleRate, int chainMode)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
-    prepared = true;
-    outputClear = false;
-}
+    sr = static_cast<float> (sampleRate);
+    delayLen = StageDelayLine::lengthFor (sampleRate);
 
-void OrvaneEngine::clearOutput (float* const* channels, int numChannels, int numSamples) noexcept
-{
-    for (int c = 0; c < numChannels; ++c)
-        std::fill (channels[c], channels[c] + numSamples, 0.0f);
-}
+    for (auto& s : stages)
+        s.prepare (sampleRate);
 
-void OrvaneEngine::process (float* const* channels, int numChannels, int numSamples, const BlockParams&,
-                            const HostTransport&, MidiEvents) noexcept
-{
-    if (! prepared)
+    ramp.reset();
+    chainFade.prepare (sampleRate, chainMode);
+    plan.reset();
+    smoothedDelay = unsetDelay;
+    delayCoefficient = static_cast<float> (1.0 - std::exp (-1.0 / (delaySmoothingSeconds * sampleRate)));
+
+    volumeClipper.prepare (sampleRate);
+    matrix.prepare (sampleRate);
+
+    if (! shared.stateRestored.exchange (false, std::memory_order_relaxed))
     {
-        clearOutput (channels, numChannels, numSamples);
+        shared.lfoPhase.store (0.0, std::memory_order_relaxed);
+
+        for (auto& p : shared.fsOscPhases)
+            p.store (0.0, std::memory_order_relaxed);
+
+        for (auto& p : shared.mxLfoPhases)
+            p.store (0.0, std::memory_order_relaxed);
+    }
+
+    lfo.prepare (sampleRate);
+    shifterCtl.prepare (sampleRate);
+
+    reloadFade.reset (static_cast<int> (std::floor (sampleRate * reloadFadeSeconds)));
+    reloadFade.setCurrentAndTarget (1.0f);
+    lastGeneration = shared.stateGeneration.load (std::memory_order_relaxed);
+
+    stereoSmoother.reset (static_cast<int> (std::floor (sampleRate * stereoRampSeconds)));
+    stereoSmoother.setCurrentAndTarget (0.0f);
+
+    split.prepare (sampleRate);
+    gate.prepare (sampleRate);
+    gate.reset();
+}
+
+void OrvaneEngine::consumeRequests() noexcept
+{
+    auto& r = shared.requests;
+
+    if (r.resyncShifterPhase.exchange (false))
+        shifterCtl.resync();
+
+    if (r.resetShifterPhase.exchange (false))
+        shifterCtl.requestReset();
+
+    if (r.resetLfoPhase.exchange (false))
+        lfo.requestReset();
+
+    if (const auto mask = r.slotLfoResetMask.exchange (0))
+        matrix.resetSlots (mask);
+}
+
+void OrvaneEngine::loadPhases() noexcept
+{
+    lfo.setPhase (shared.lfoPhase.load (std::memory_order_relaxed));
+    shifterCtl.setPhases (shared.fsOscPhases[0].load (std::memory_order_relaxed),
+                          shared.fsOscPhases[1].load (std::memory_order_relaxed));
+
+    for (int i = 0; i < numMatrixSlots; ++i)
+        matrix.setPhase (i, shared.mxLfoPhases[static_cast<std::size_t> (i)].load (std::memory_order_relaxed));
+}
+
+void OrvaneEngine::storePhases() noexcept
+{
+    shared.lfoPhase.store (lfo.phase(), std::memory_order_relaxed);
+    shared.fsOscPhases[0].store (shifterCtl.phaseLeft(), std::memory_order_relaxed);
+    shared.fsOscPhases[1].store (shifterCtl.phaseRight(), std::memory_order_relaxed);
+
+    for (int i = 0; i < numMatrixSlots; ++i)
+        shared.mxLfoPhases[static_cast<std::size_t> (i)].store (matrix.phase (i), std::memory_order_relaxed);
+}
+
+void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport& t, int n, BlockState& b) noexcept
+{
+    const auto& sums = matrixBlock.sums;
+    const auto sum = [&sums] (int d) { return sums[static_cast<std::size_t> (d)]; };
+    const double bps = t.bpm / 60.0;
+    const bool hostLocked = t.playing && shared.lfoHostSync.load (std::memory_order_relaxed);
+    const float u = matrix.storedGlobalLfoMult();
+
+    // centre, spread, formula
+    float center = keys.centerFor (p.centerKeyFollow, p.center, p.glideOnset, p.glideOffset, n, sampleRate);
+
+    if (sum (dstCenter) != 0.0f)
+        center = dspmath::clampf (center * std::exp2 (centerOctaves * dspmath::clampf (sum (dstCenter), -1.0f, 1.0f)),
+                                  minCenterHz, maxCenterHz);
+
+    if (p.centerSnapScale >= 1)
+        center = snapToScale (center, p.centerSnapScale, p.centerSnapKey);
+
+    float spread = p.spread;
+
+    if (sum (dstSpread) != 0.0f)
+        spread = dspmath::clampf (spread + 100.0f * sum (dstSpread), 0.0f, 100.0f);
+
+    float formula = p.formula;
+
+    if (sum (dstFormula) != 0.0f)
+    {
+        formula += 100.0f * sum (dstFormula);
+        formula -= formulaCycle * std::floor (formula / formulaCycle);
+    }
+
+    blockCenter = center;
+
+    // delay and the main LFO
+    float delay = p.delay;
+
+    if (sum (dstDelay) != 0.0f)
+        delay = dspmath::clampf (delay + delayRangeMs * dspmath::clampf (sum (dstDelay), -1.0f, 1.0f), -delayRangeMs, delayRangeMs);
+
+    delayTarget = dspmath::clampf (delay, -delayRangeMs, delayRangeMs);
+
+    LfoBlockSetup ls;
+    ls.syncMode = p.fsShiftMode == shiftModeSync;
+    ls.ratio = p.lfoRatio;
+    ls.speedHz = p.lfoSpeed;
+    ls.on = p.lfoOn;
+    ls.delayLfoSum = sum (dstDelayLfo);
+    ls.globalLfoMult = u;
+    ls.hostLocked = hostLocked;
+    ls.beatsPerSecond = bps;
+    ls.ppq = t.ppq;
+    ls.shape = p.lfoShape;
+    ls.centerLock = p.lfoBipolar;
+    ls.anchorMs = p.lfoAnchor;
+    lfo.beginBlock (ls);
+
+    if (! lfo.isActive())
+        feed.liveDelayMs.store (std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+
+    stereoSmoother.setTarget (dspmath::clampf (p.dlyStereo / 100.0f, -1.0f, 1.0f));
+
+    // the five output ramps
+    const float bias = sum (dstPhaserBias);
+    wetRamp.start (dspmath::clampf (p.globalWet / 100.0f + sum (dstGlobalWet), 0.0f, 1.0f), n);
+    volumeRamp.start (dspmath::clampf (1.0f + sum (dstGlobalVolume), 0.0f, 1.0f), n);
+    widthRamp.start (dspmath::clampf (1.0f + sum (dstGlobalStereo), 0.0f, 2.0f), n);
+    notchGainRamp.start (dspmath::clampf (1.0f + std::min (bias, 0.0f), 0.0f, 1.0f), n);
+    peakGainRamp.start (dspmath::clampf (1.0f - std::max (bias, 0.0f), 0.0f, 1.0f), n);
+
+    b.hq = t.offline || shared.hqSweepInterp.load (std::memory_order_relaxed);
+
+    split.beginBlock (matrixBlock.hasBandSplit, matrixBlock.bandSplitAmount, matrixBlock.bandSplitRate, p.dryLpPole24, n);
+
+    // per-block constants: gate, shifter, chain
+    const bool clamp = shared.fbInputClamp.load (std::memory_order_relaxed);
+
+    if (! clamp)
+        gate.open();
+
+    ShifterInputs si;
+    si.mode = p.fsShiftMode;
+    si.shift = p.fsShift;
+    si.on = p.fsShiftOn;
+    si.syncRatio = p.fsRatio;
+    si.lrRatio = p.fsMult;
+    si.phaseDeg = p.fsPhase;
+    si.widthPercent = p.fsWidth;
+    si.feedbackPercent = p.fsFeedback;
+    si.keyFollow = p.fsKeyFollow && keys.lastNote() >= 0;
+    si.keyFollowHz = si.keyFollow ? KeyFollow::shifterFrequencyFor (keys.lastNote(), p.fsKeySnapScale, p.fsKeyRoot, p.fsKeyOct) : 0.0f;
+    si.shifterHzSum = sum (dstShifterHz);
+    si.shifterPhaseSum = sum (dstShifterPhase);
+    si.globalLfoMult = u;
+    si.beatsPerSecond = bps;
+    si.ppq = t.ppq;
+    si.hostLocked = hostLocked;
+    si.activeStages = chainFade.activeStages();
+    si.gateGain = clamp ? gate.currentGain() : 1.0f;
+    si.stageZeroGain = stages[0].shifter().crossfadeGain();
+
+    const auto setup = shifterCtl.beginBlock (si, n);
+
+    for (auto& s : stages)
+        s.shifter().beginBlock (setup, n);
+
+    chainFade.beginBlock (p.chainMode);
+    b.stageLimit = p.chainSquash ? squashLimit : stageLimit;
+    b.maxTap = static_cast<float> (delayLen - 2);
+
+    if (smoothedDelay > unsetDelayAbove)
+        smoothedDelay = delayTarget;
+
+    volumeClipper.setBlock (matrixBlock.volumeClipper, matrixBlock.volumeThreshold, matrixBlock.volumeMix);
+
+    const float count = plan.smoothCount (p.notches, n, sampleRate);
+    b.sweepChanged = plan.update (center, spread, formula, count);
+}
+
+void OrvaneEngine::publishGeometry (const SweepInputs& in, int rampLength) noexcept
+{
+    computeSweepGeometry (in, sr, geometry);
+    ramp.start (geometry, rampLength, plan.snapNext());
+    plan.snapDone();
+    feed.response.publish (geometry);
+}
+
+void OrvaneEngine::runStagesPerSample (int count, BlockState& b) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        ramp.step();
+        float l = signals.left[s], r = signals.right[s];
+        stages[0].processSample (l, r, signals.controls[s], signals.slotValues[s].data(), b.stage, ramp);
+
+        for (int k = 1; k < chainFade.activeStages(); ++k)
+        {
+            l = dspmath::clampf (l, -b.stageLimit, b.stageLimit);
+            r = dspmath::clampf (r, -b.stageLimit, b.stageLimit);
+            stages[static_cast<std::size_t> (k)].processSample (l, r, signals.controls[s], signals.slotValues[s].data(), b.stage, ramp);
+        }
+
+        // the chain fade may clear the extra stages before the next sample runs them
+        if (chainFade.process (l, r))
+            for (int k = 1; k < numStages; ++k)
+                stages[static_cast<std::size_t> (k)].clear();
+
+        signals.left[s] = l;
+        signals.right[s] = r;
+    }
+}
+
+void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
+{
+    float* l = signals.left.data();
+    float* r = signals.right.data();
+    stages[0].processRun (l, r, count, signals.controls.data(), b.stage, ramp);
+
+    for (int k = 1; k < chainFade.activeStages(); ++k)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            l[i] = dspmath::clampf (l[i], -b.stageLimit, b.stageLimit);
+            r[i] = dspmath::clampf (r[i], -b.stageLimit, b.stageLimit);
+        }
+
+        stages[static_cast<std::size_t> (k)].processRun (l, r, count, signals.controls.data(), b.stage, ramp);
+    }
+
+    ramp.advance (count);
+
+    // no change of chain size is pending in this path, so the fade only moves toward 1
+    for (int i = 0; i < count; ++i)
+        chainFade.process (l[i], r[i]);
+}
+
+void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int from, int to, const BlockParams& p,
+                                BlockState& b) noexcept
+{
+    const int count = to - from;
+    const bool clamp = shared.fbInputClamp.load (std::memory_order_relaxed);
+    const float msPerSample = sr / 1000.0f;
+
+    // controls and chain inputs for every sample of the chunk
+    for (int i = 0; i < count; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        auto& c = signals.controls[s];
+        signals.wet[s] = wetRamp.next();
+        signals.volume[s] = volumeRamp.next();
+        signals.width[s] = widthRamp.next();
+        c.notchGain = notchGainRamp.next();
+        c.peakGain = peakGainRamp.next();
+
+        smoothedDelay += (delayTarget - smoothedDelay) * delayCoefficient;
+        bool lfoMoving = false;
+        const float swept = lfo.process (smoothedDelay, lfoMoving);
+
+        if (lfo.fadeGain() > 0.0f)
+            feed.liveDelayMs.store (swept, std::memory_order_relaxed);
+
+        c.tapA = dspmath::clampf (std::max (-swept, 0.0f) * msPerSample, 0.0f, b.maxTap);
+        c.tapB = dspmath::clampf (std::max (swept, 0.0f) * msPerSample, 0.0f, b.maxTap);
+        c.cubic = b.hq && (lfoMoving || std::abs (smoothedDelay - delayTarget) > delayMovingAbove);
+
+        matrix.processSample (matrixBlock, signals.slotValues[s].data(), c.phaserLR, c.phaserMS);
+        const float stereoAmount = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
+        c.delayLR = p.dlyStereoMS ? 0.0f : stereoAmount;
+        c.delayMS = p.dlyStereoMS ? stereoAmount : 0.0f;
+
+        const float xl = channels[0][from + i];
+        const float xr = numChannels >= 2 ? channels[1][from + i] : 0.0f;
+        signals.inLeft[s] = xl;
+        signals.inRight[s] = xr;
+
+        c.gate = clamp ? gate.update (xl, xr) : gate.currentGain();
+
+        split.process (0, xl, signals.left[s], signals.keptLeft[s]);
+        split.process (1, xr, signals.right[s], signals.keptRight[s]);
+    }
+
+    if (b.perSample)
+        runStagesPerSample (count, b);
+    else
+        runStagesInRuns (count, b);
+
+    // the output stage
+    const bool bandsKept = split.isActive();
+    const bool meter = b.clipOn;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        float l = signals.left[s], r = signals.right[s];
+
+        if (bandsKept)
+        {
+            l += signals.keptLeft[s];
+            r += signals.keptRight[s];
+        }
+
+        const float volume = signals.volume[s];
+
+        if (volume != 1.0f)
+        {
+            l *= volume;
+            r *= volume;
+        }
+
+        if (volumeClipper.isActive())
+            volumeClipper.process (l, r);
+
+        const float width = signals.width[s];
+
+        if (width != 1.0f)
+        {
+            const float m = (l + r) * 0.5f, side = (l - r) * 0.5f * width;
+            l = m + side;
+            r = m - side;
+        }
+
+        if (meter)
+        {
+            b.clipMeter = std::max (b.clipMeter, outputclip::meter (l));
+
+            if (numChannels >= 2)
+                b.clipMeter = std::max (b.clipMeter, outputclip::meter (r));
+
+            l = outputclip::apply (l);
+            r = outputclip::apply (r);
+        }
+
+        const float fade = reloadFade.next();
+        l *= fade;
+        r *= fade;
+
+        const float wet = signals.wet[s];
+        const float xl = signals.inLeft[s], xr = signals.inRight[s];
+
+        if (wet <= wetOffBelow)
+        {
+            l = xl;
+            r = xr;
+        }
+        else if (wet < wetFullAbove)
+        {
+            l = wet * l + (1.0f - wet) * xl;
+            r = wet * r + (1.0f - wet) * xr;
+        }
+
+        channels[0][from + i] = l;
+
+        if (numChannels >= 2)
+            channels[1][from + i] = r;
+
+        feed.fifo.push (l, numChannels >= 2 ? r : l);
+    }
+}
+
+void OrvaneEngine::process (float* const* channels, int numChannels, int n, const BlockParams& p,
+                            const HostTransport& t, MidiEvents midi) noexcept
+{
+    const DenormalGuard denormals;
+
+    keys.scan (midi);
+
+    const int generation = shared.stateGeneration.load (std::memory_order_relaxed);
+
+    if (generation != lastGeneration)
+    {
+        lastGeneration = generation;
+        reloadFade.setCurrentAndTarget (0.0f);
+        reloadFade.setTarget (1.0f);
+    }
+
+    consumeRequests();
+
+    if (! isPrepared())
+    {
+        for (int c = 0; c < numChannels; ++c)
+            std::fill (channels[c], channels[c] + n, 0.0f);
+
         return;
     }
+
+    numChannels = std::min (numChannels, 2);
+    loadPhases();
+
+    BlockState b;
+    b.numSamples = n;
+    b.stereo = numChannels >= 2;
+    b.clipOn = p.clipOn;
+    b.stage.matrix = &matrixBlock;
+    b.stage.stereo = b.stereo;
+    b.stage.dcPole = dcBlockerPole (sampleRate);
+
+    MatrixTransport mt;
+    mt.hostLocked = t.playing && shared.lfoHostSync.load (std::memory_order_relaxed);
+    mt.beatsPerSecond = t.bpm / 60.0;
+    mt.ppq = t.ppq;
+    matrix.beginBlock (p, n, mt, chainFade.activeStages(), matrixBlock);
+
+    applyDestinations (p, t, n, b);
+
+    if (! b.sweepChanged)
+        publishGeometry (plan.current(), std::min (std::max (n, 1), chunk));
+
+    // Feedback makes every stage depend on its own last sample, and a pending chain change
+    // clears stages mid-block: both need the sample-by-sample path.
+    b.perSample = matrixBlock.anyFeedback || chainFade.isPending();
+    ranPerSample = b.perSample;
+
+    const int total = std::max (n, 1);
+
+    for (int from = 0; from < n; from += chunk)
+    {
+        const int to = std::min (from + chunk, n);
+
+        if (b.sweepChanged)
+        {
+            const int end = std::min (from + chunk, total);
+            publishGeometry (plan.interpolated (static_cast<float> (end) / static_cast<float> (total)), end - from);
+        }
+
+        renderChunk (channels, numChannels, from, to, p, b);
+    }
+
+    feed.clipLevel.store (b.clipOn && n > 0 ? b.clipMeter : 0.0f, std::memory_order_relaxed);
+    storePhases();
 }
 } // namespace orvane

@@ -1,30 +1,128 @@
 #pragma once
 
+#include "dsp/AnalysisFeed.h"
+#include "dsp/BandSplit.h"
 #include "dsp/BlockParams.h"
+#include "dsp/ChainFade.h"
+#include "dsp/ChainStage.h"
 #include "dsp/EngineShared.h"
+#include "dsp/InputGate.h"
+#include "dsp/KeyFollow.h"
+#include "dsp/LinearSmoother.h"
+#include "dsp/MainLfo.h"
+#include "dsp/ModMatrix.h"
+#include "dsp/SectionRamp.h"
+#include "dsp/ShifterControl.h"
+#include "dsp/SweepPlan.h"
+#include "dsp/VolumeClipper.h"
 
-namespace orvane
-{
+#include <cstddef>
+#include <array>
+
 // The whole audio path of one plug-in instance, with no framework in it: a test or a
 // benchmark drives it exactly as the processor does.
+namespace orvane
+{
 class OrvaneEngine
 {
 public:
-    explicit OrvaneEngine (EngineShared& sharedState) noexcept : shared (sharedState) {}
+    static constexpr int numStages = 4;
+    static constexpr double reloadFadeSeconds = 0.035;
+    static constexpr double stereoRampSeconds = 0.02;
+    static constexpr double delaySmoothingSeconds = 0.015;
+    static constexpr float unsetDelay = 1.0e9f;
+    static constexpr float squashLimit = 1.25f;
+    static constexpr float stageLimit = 4.0f;
 
-    void prepare (double sampleRate);   // the only place that allocates
-    bool isPrepared() const noexcept { return prepared; }
+    explicit OrvaneEngine (EngineShared& sharedState) noexcept;
+
+    // Sizes every buffer; the only place that allocates. chainMode sets the chain size
+    // without a fade.
+    void prepare (double sampleRate, int chainMode = 0);
+    bool isPrepared() const noexcept { return delayLen >= 1; }
 
     // Processes the first two channels in place; further channels are left untouched.
+    // numChannels 1 is a mono bus.
     void process (float* const* channels, int numChannels, int numSamples, const BlockParams&,
-                  const HostTransport&, MidiEvents) noexcept;
+                  const HostTransport&, MidiEvents = {}) noexcept;
+
+    AnalysisFeed& analysis() noexcept { return feed; }
+    const AnalysisFeed& analysis() const noexcept { return feed; }
+
+    // For tests and the editor's read-outs.
+    int delayLength() const noexcept { return delayLen; }
+    const SweepGeometry& lastGeometry() const noexcept { return geometry; }
+    float smoothedNotchCount() const noexcept { return plan.currentCount(); }
+    int activeStages() const noexcept { return chainFade.activeStages(); }
+    float chainFadeGain() const noexcept { return chainFade.currentGain(); }
+    float smoothedDelayMs() const noexcept { return smoothedDelay; }
+    const MainLfo& mainLfo() const noexcept { return lfo; }
+    const ShifterControl& shifterControl() const noexcept { return shifterCtl; }
+    const ChainStage& stage (int i) const noexcept { return stages[static_cast<std::size_t> (i)]; }
+    const SectionRamp& sectionRamp() const noexcept { return ramp; }
+    const BandSplit& bandSplit() const noexcept { return split; }
+    const InputGate& inputGate() const noexcept { return gate; }
+    const KeyFollow& keyFollow() const noexcept { return keys; }
+    float centerHzThisBlock() const noexcept { return blockCenter; }
+    bool lastBlockRanPerSample() const noexcept { return ranPerSample; }
+    void setRandomSeed (std::int64_t seed) noexcept { matrix.setSeed (seed); }
 
 private:
-    void clearOutput (float* const* channels, int numChannels, int numSamples) noexcept;
+    static constexpr int chunk = SweepPlan::updateInterval;
+
+    struct BlockState;
+    void consumeRequests() noexcept;
+    void loadPhases() noexcept;
+    void storePhases() noexcept;
+    void applyDestinations (const BlockParams&, const HostTransport&, int n, BlockState&) noexcept;
+    void startSweep (const BlockParams&, int n, BlockState&) noexcept;
+    void renderChunk (float* const* channels, int numChannels, int from, int to, const BlockParams&,
+                      BlockState&) noexcept;
+    void runStagesPerSample (int count, BlockState&) noexcept;
+    void runStagesInRuns (int count, BlockState&) noexcept;
+    void publishGeometry (const SweepInputs&, int rampLength) noexcept;
 
     EngineShared& shared;
-    double sampleRate = 0.0;
-    bool prepared = false;
-    bool outputClear = false;
+    AnalysisFeed feed;
+
+    double sampleRate = 44100.0;
+    float sr = 44100.0f;
+    int delayLen = 0;
+
+    std::array<ChainStage, numStages> stages;
+    SectionRamp ramp;
+    SweepPlan plan;
+    SweepGeometry geometry;
+    MainLfo lfo;
+    ShifterControl shifterCtl;
+    ModMatrix matrix;
+    MatrixBlock matrixBlock;
+    KeyFollow keys;
+    InputGate gate;
+    BandSplit split;
+    VolumeClipper volumeClipper;
+    ChainFade chainFade;
+
+    BlockRamp wetRamp, volumeRamp, widthRamp, notchGainRamp, peakGainRamp;
+    LinearSmoother reloadFade, stereoSmoother;
+    int lastGeneration = 0;
+
+    float smoothedDelay = unsetDelay;
+    float delayTarget = 0.0f;
+    float delayCoefficient = 0.0f;
+    float blockCenter = 1000.0f;
+    bool ranPerSample = false;
+
+    // Per-sample values of one chunk, computed before the stages run.
+    struct ChunkSignals
+    {
+        std::array<StageControls, chunk> controls {};
+        std::array<std::array<float, numMatrixSlots>, chunk> slotValues {};
+        std::array<float, chunk> left {}, right {};          // chain signal
+        std::array<float, chunk> inLeft {}, inRight {};      // raw input
+        std::array<float, chunk> keptLeft {}, keptRight {};
+        std::array<float, chunk> wet {}, volume {}, width {};
+    };
+    ChunkSignals signals;
 };
 } // namespace orvane

@@ -49,7 +49,7 @@ const juce::String OrvaneAudioProcessor::getName() const { return "Orvane"; }
 
 void OrvaneAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    engine.prepare (sampleRate);
+    engine.prepare (sampleRate, static_cast<int> (rawValues[orvane::param::chainMode]->load (std::memory_order_relaxed)));
 
     if (getLatencySamples() != 0)
         setLatencySamples (0);

@@ -36,6 +36,9 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
+    // What the engine publishes for the editor's display, meters and marks.
+    orvane::AnalysisFeed& analysis() noexcept { return engine.analysis(); }
+
     // Brings a restored or loaded state tree to the current numbering.
     static void migrateState (juce::ValueTree& state);
 

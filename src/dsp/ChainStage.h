@@ -1,0 +1,69 @@
+#pragma once
+
+#include "dsp/AllpassBank.h"
+#include "dsp/FrequencyShifter.h"
+#include "dsp/ModMatrix.h"
+#include "dsp/StageDelayLine.h"
+
+#include <array>
+
+// One stage of the chain: feedback into the delay line, the two taps, the notch bank, the
+// notch/peak outputs with the stereo phaser, the frequency shifter and the stage's output mix.
+namespace orvane
+{
+// Per-sample values every stage shares.
+struct StageControls
+{
+    float tapA = 0.0f, tapB = 0.0f;    // delays in samples
+    bool cubic = false;
+    float notchGain = 1.0f, peakGain = 1.0f;
+    float phaserLR = 0.0f, phaserMS = 0.0f;
+    float delayLR = 0.0f, delayMS = 0.0f;
+    float gate = 1.0f;
+};
+
+// Per-block settings every stage shares.
+struct StageBlock
+{
+    const MatrixBlock* matrix = nullptr;
+    bool stereo = true;
+    float dcPole = 0.995f;
+};
+
+class ChainStage
+{
+public:
+    static constexpr int numTaps = 5;
+
+    void prepare (double sampleRate);
+    void clear() noexcept;   // states, delay line, shifter, taps, DC blocker and clipper memories
+
+    FrequencyShifter& shifter() noexcept { return freqShifter; }
+    const FrequencyShifter& shifter() const noexcept { return freqShifter; }
+
+    // One sample pair in place; slotValues are this sample's values of the block's sample slots.
+    void processSample (float& left, float& right, const StageControls&, const float* slotValues, const StageBlock&,
+                        const SectionRamp&) noexcept;
+
+    // A run of samples while no slot feeds a tap back (the stage is then feed-forward).
+    void processRun (float* left, float* right, int numSamples, const StageControls* controls, const StageBlock&,
+                     const SectionRamp&) noexcept;
+
+private:
+    float feedbackFor (int channel, const float* slotValues, const StageBlock&, float gate) noexcept;
+    float decayingFeedback (int channel, const StageBlock&, float gate) noexcept;
+    void writeAndReadTaps (float inL, float inR, const StageControls&, float* tapA, float* tapB) noexcept;
+    void finishSample (float& left, float& right, float hL, float hR, const float* g, const float* a,
+                       const StageControls&, const StageBlock&, bool phaser) noexcept;
+
+    StageDelayLine delayLine;
+    AllpassBank bank;
+    FrequencyShifter freqShifter;
+    std::array<std::array<float, 2>, numTaps> taps {};
+    std::array<float, 2> dcX1 {}, dcY1 {};
+    std::array<std::array<float, 2>, numMatrixSlots> clipMemory {};
+
+    static constexpr int maxRun = 32;
+    std::array<float, maxRun> gL {}, gR {}, aL {}, aR {}, hL {}, hR {};
+};
+} // namespace orvane

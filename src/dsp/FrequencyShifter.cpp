@@ -1,0 +1,111 @@
+#include "dsp/FrequencyShifter.h"
+
+#include "dsp/DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane
+{
+namespace
+{
+constexpr double degreesToRadians = dspmath::pi / 180.0;
+
+inline void rotate (double& c, double& s, double rc, double rs) noexcept
+{
+    const double nc = c * rc - s * rs;
+    const double ns = s * rc + c * rs;
+    // one Newton step toward magnitude 1 keeps the oscillator from drifting
+    const double k = 1.5 - (nc * nc + ns * ns) * 0.5;
+    c = nc * k;
+    s = ns * k;
+}
+} // namespace
+
+void FrequencyShifter::prepare (double sr) noexcept
+{
+    sampleRate = sr > 0.0 ? sr : 44100.0;
+    step = 1.0 / (sampleRate * fadeSeconds);
+}
+
+void FrequencyShifter::reset() noexcept
+{
+    hilbertLeft.reset();
+    hilbertRight.reset();
+    prevLeft = prevRight = 0.0;
+    oscLeft = oscRight = Rotor {};
+    offsetLeft = offsetRight = Rotor {};
+    offsetIncLeft = offsetIncRight = Rotor { 0.0, 0.0 };
+    offsetCounter = 0;
+}
+
+void FrequencyShifter::beginBlock (const ShifterBlockSetup& s, int n) noexcept
+{
+    const double wl = dspmath::twoPi * s.frequencyHz / sampleRate;
+    const double wr = dspmath::twoPi * s.frequencyHz * s.ratio / sampleRate;
+    rotLeft = { std::cos (wl), std::sin (wl) };
+    rotRight = { std::cos (wr), std::sin (wr) };
+
+    const Rotor targetLeft { std::cos (s.phaseOffsetLeftDeg * degreesToRadians), std::sin (s.phaseOffsetLeftDeg * degreesToRadians) };
+    const Rotor targetRight { std::cos (s.phaseOffsetRightDeg * degreesToRadians), std::sin (s.phaseOffsetRightDeg * degreesToRadians) };
+
+    if (n >= 2)
+    {
+        const double inv = 1.0 / static_cast<double> (n);
+        offsetIncLeft = { (targetLeft.c - offsetLeft.c) * inv, (targetLeft.s - offsetLeft.s) * inv };
+        offsetIncRight = { (targetRight.c - offsetRight.c) * inv, (targetRight.s - offsetRight.s) * inv };
+        offsetCounter = n;
+    }
+    else
+    {
+        offsetLeft = targetLeft;
+        offsetRight = targetRight;
+        offsetCounter = 0;
+    }
+
+    width = s.width;
+    feedback = s.feedback;
+    target = s.target;
+    oscLeft = { std::cos (dspmath::twoPi * s.phaseLeft), std::sin (dspmath::twoPi * s.phaseLeft) };
+    oscRight = { std::cos (dspmath::twoPi * s.phaseRight), std::sin (dspmath::twoPi * s.phaseRight) };
+}
+
+void FrequencyShifter::process (float& left, float& right) noexcept
+{
+    const double xl = dspmath::clampd (left + feedback * prevLeft, -inputLimit, inputLimit);
+    const double xr = dspmath::clampd (right + feedback * prevRight, -inputLimit, inputLimit);
+
+    double reL, imL, reR, imR;
+    hilbertLeft.process (xl, reL, imL);
+    hilbertRight.process (xr, reR, imR);
+
+    rotate (oscLeft.c, oscLeft.s, rotLeft.c, rotLeft.s);
+    rotate (oscRight.c, oscRight.s, rotRight.c, rotRight.s);
+
+    if (offsetCounter > 0)
+    {
+        offsetLeft.c += offsetIncLeft.c;
+        offsetLeft.s += offsetIncLeft.s;
+        offsetRight.c += offsetIncRight.c;
+        offsetRight.s += offsetIncRight.s;
+        --offsetCounter;
+    }
+
+    const double cl = oscLeft.c * offsetLeft.c - oscLeft.s * offsetLeft.s;
+    const double sl = oscLeft.s * offsetLeft.c + oscLeft.c * offsetLeft.s;
+    const double cr = oscRight.c * offsetRight.c - oscRight.s * offsetRight.s;
+    const double sr = oscRight.s * offsetRight.c + oscRight.c * offsetRight.s;
+
+    const double yl = cl * reL - sl * imL;
+    const double yr = cr * reR - sr * imR;
+    prevLeft = yl;
+    prevRight = yr;
+
+    gain += dspmath::clampd (static_cast<double> (target) - gain, -step, step);
+
+    const double mid = (yl + yr) * 0.5;
+    const double side = (yl - yr) * 0.5 * width;
+    left = static_cast<float> (left + (mid + side - left) * gain);
+    right = static_cast<float> (right + (mid - side - right) * gain);
+}
+} // namespace orvane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "dsp/HilbertPair.h"
+
+// One stage's single-sideband frequency shifter: an analytic signal per channel times a
+// complex oscillator, with phase offsets, an inner feedback loop, stereo width and a 15 ms
+// crossfade into the stage signal. Double precision inside.
+namespace orvane
+{
+struct ShifterBlockSetup
+{
+    double frequencyHz = 0.0;        // left; the right runs at frequencyHz · ratio
+    double ratio = 1.0;
+    double phaseOffsetLeftDeg = 0.0;
+    double phaseOffsetRightDeg = 0.0;
+    double width = 1.0;
+    double feedback = 0.0;
+    float target = 0.0f;             // crossfade target, 0 or 1
+    double phaseLeft = 0.0;          // the trackers' phases, 0..1
+    double phaseRight = 0.0;
+};
+
+class FrequencyShifter
+{
+public:
+    static constexpr double fadeSeconds = 0.015;
+    static constexpr double inputLimit = 4.0;
+    static constexpr float activeGainFloor = 1.0e-4f;
+
+    void prepare (double sampleRate) noexcept;
+    void reset() noexcept;
+
+    void beginBlock (const ShifterBlockSetup&, int numSamples) noexcept;
+
+    bool isActive() const noexcept { return gain > activeGainFloor || target > 0.0f; }
+    float crossfadeGain() const noexcept { return static_cast<float> (gain); }
+
+    void process (float& left, float& right) noexcept;
+
+private:
+    struct Rotor
+    {
+        double c = 1.0, s = 0.0;
+    };
+
+    double sampleRate = 44100.0;
+    HilbertPair hilbertLeft, hilbertRight;
+    Rotor oscLeft, oscRight, rotLeft, rotRight;
+    Rotor offsetLeft, offsetRight, offsetIncLeft { 0.0, 0.0 }, offsetIncRight { 0.0, 0.0 };
+    int offsetCounter = 0;
+    double prevLeft = 0.0, prevRight = 0.0;
+    double width = 1.0, feedback = 0.0;
+    double gain = 0.0, step = 1.0;
+    float target = 0.0f;
+};
+} // namespace orvane

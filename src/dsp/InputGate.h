@@ -1,0 +1,45 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+// Removes the feedback about 250 ms after the input falls silent, so a self-oscillating
+// setting does not ring forever.
+namespace orvane
+{
+class InputGate
+{
+public:
+    static constexpr float openAbove = 5.0e-4f;
+    static constexpr double releaseSeconds = 0.1;
+    static constexpr double riseSeconds = 0.005;
+    static constexpr double fallSeconds = 0.25;
+
+    void prepare (double sampleRate) noexcept
+    {
+        release = static_cast<float> (std::exp (-1.0 / (releaseSeconds * sampleRate)));
+        rise = 1.0f / std::max (static_cast<float> (riseSeconds * sampleRate), 1.0f);
+        fall = 1.0f / std::max (static_cast<float> (fallSeconds * sampleRate), 1.0f);
+    }
+
+    void reset() noexcept { peak = 0.0f; gain = 1.0f; }
+
+    // Called at block start when the option is off.
+    void open() noexcept { gain = 1.0f; }
+
+    float update (float left, float right) noexcept
+    {
+        const float in = std::max (std::abs (left), std::abs (right));
+        // a non-finite sample would hold the follower open (or poison it) for good
+        peak = std::isfinite (in) ? std::max (in, peak * release) : 0.0f;
+        gain = peak > openAbove ? std::min (gain + rise, 1.0f) : std::max (gain - fall, 0.0f);
+        return gain;
+    }
+
+    float currentGain() const noexcept { return gain; }
+
+private:
+    float peak = 0.0f, gain = 1.0f;
+    float release = 0.0f, rise = 1.0f, fall = 1.0f;
+};
+} // namespace orvane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dsp/EngineShared.h"
+
+// MIDI notes steering the notch centre (with a two-part glide) and the shifter frequency.
+namespace orvane
+{
+class KeyFollow
+{
+public:
+    static constexpr float minCenterHz = 70.0f;
+    static constexpr float maxCenterHz = 18500.0f;
+
+    void scan (MidiEvents) noexcept;
+
+    int lastNote() const noexcept { return note; }
+    int heldNotes() const noexcept { return held; }
+
+    // The centre before modulation: the note's frequency times center / 1000 Hz, gliding
+    // between notes, when key follow is on and a note has come; else `center` itself.
+    float centerFor (bool follow, float center, float glideOnset, float glideOffset, int numSamples, double sampleRate) noexcept;
+
+    // The shift frequency a note gives: its pitch class above the root within one octave
+    // from 80 · 2^octave Hz.
+    static float shifterFrequencyFor (int note, int scale, int root, int octave) noexcept;
+
+private:
+    int note = -1;
+    int held = 0;
+    bool initialised = false;
+    double current = 0.0, start = 0.0, target = 0.0, progress = 1.0;
+};
+} // namespace orvane

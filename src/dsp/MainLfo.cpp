@@ -1,0 +1,96 @@
+#include "dsp/MainLfo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane
+{
+namespace
+{
+constexpr double activeRateFloor = 1.0e-4;
+constexpr float tanSteepness = 3.5f;
+} // namespace
+
+void MainLfo::prepare (double sr) noexcept
+{
+    sampleRate = sr;
+    fadeStep = 1.0f / std::max (static_cast<float> (sr * fadeSeconds), 1.0f);
+}
+
+float MainLfo::shapeValue (int s, double p) noexcept
+{
+    const double c = std::cos (dspmath::twoPi * p);
+
+    switch (static_cast<LfoShape> (s))
+    {
+        case LfoShape::triangle: return static_cast<float> (1.0 - std::abs (2.0 * p - 1.0));
+        case LfoShape::tan:
+            return static_cast<float> ((1.0 + std::tanh (-tanSteepness * c) / std::tanh (static_cast<double> (tanSteepness))) / 2.0);
+        case LfoShape::sine: break;
+    }
+
+    return static_cast<float> ((1.0 - c) / 2.0);
+}
+
+void MainLfo::beginBlock (const LfoBlockSetup& s) noexcept
+{
+    const auto recomputeActive = [&s] (float r)
+    { return s.syncMode ? std::abs (r) > activeRateFloor : s.on; };
+
+    float r = s.syncMode ? static_cast<float> (s.beatsPerSecond * dspmath::ratioCyclesPerBeat (s.ratio)) : s.speedHz;
+    active = recomputeActive (r);
+
+    if (s.delayLfoSum != 0.0f)
+    {
+        r = dspmath::clampf (r + maxRateHz * dspmath::clampf (s.delayLfoSum, -1.0f, 1.0f), -maxRateHz, maxRateHz);
+        active = recomputeActive (r);
+    }
+
+    if (s.globalLfoMult != 0.0f)
+        r = dspmath::clampf (r * std::exp2 (2.0f * s.globalLfoMult), -maxRateHz, maxRateHz);
+
+    rate = r;
+    increment = static_cast<double> (r) / sampleRate;
+
+    const bool locked = s.hostLocked && s.syncMode && active;
+    const double cyclesPerBeat = static_cast<double> (r) / s.beatsPerSecond;
+    phi = lock.update (locked, cyclesPerBeat, s.ppq, phi);
+
+    shape = s.shape;
+    centerLock = s.centerLock;
+    anchor = s.anchorMs;
+}
+
+float MainLfo::process (float d, bool& moving) noexcept
+{
+    if (resetPending && gain <= 0.0f)
+    {
+        phi = 0.0;
+        resetPending = false;
+    }
+
+    const bool fadingOut = ! active || resetPending;
+    gain = fadingOut ? std::max (gain - fadeStep, 0.0f) : std::min (gain + fadeStep, 1.0f);
+
+    if (! (gain > 0.0f))
+    {
+        moving = false;
+        return d;
+    }
+
+    float v = shapeValue (shape, phi);
+
+    if (centerLock)
+        v = 2.0f * v - 1.0f;
+
+    const float o = dspmath::clampf (anchor + v * (d - anchor), -10.0f, 10.0f);
+    const float w = d + gain * (o - d);
+
+    moving = fadingOut || gain < 1.0f || increment != 0.0;
+
+    if (active)
+        phi = dspmath::frac (phi + increment);
+
+    return w;
+}
+} // namespace orvane

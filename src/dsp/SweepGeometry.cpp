@@ -1,0 +1,121 @@
+#include "dsp/SweepGeometry.h"
+
+#include "dsp/DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane
+{
+namespace
+{
+constexpr float firstKnee = 1.0f / 3.0f;
+constexpr float secondKnee = 2.0f / 3.0f;
+constexpr float compressedBase = 0.375f;
+constexpr float compressedSlope = 0.25f;
+} // namespace
+
+void allpassCoefficients (float f, float q, float sr, float& a1, float& a2) noexcept
+{
+    const float fc = dspmath::clampf (f, sweep::minCoefficientHz, sweep::maxCoefficientRatio * sr);
+    const float w = static_cast<float> (dspmath::twoPi) * fc / sr;
+    const float alpha = std::sin (w) / (2.0f * q);
+    a2 = (1.0f - alpha) / (1.0f + alpha);
+    a1 = -2.0f * std::cos (w) / (1.0f + alpha);
+}
+
+float sectionPosition (int i, float x, float m) noexcept
+{
+    if (x <= 1.0f)
+        return 0.0f;
+
+    const float h = dspmath::clampf (2.0f * static_cast<float> (i) / (x - 1.0f) - 1.0f, -sweep::positionLimit,
+                                     sweep::positionLimit);
+    const float sign = h >= 0.0f ? 1.0f : -1.0f;
+    const float squared = h * std::abs (h);
+    const float compressed = sign * (compressedBase + compressedSlope * std::abs (h));
+
+    if (m < firstKnee)
+        return h + 3.0f * m * (squared - h);
+
+    if (m < secondKnee)
+        return squared + 3.0f * (m - firstKnee) * (compressed - squared);
+
+    return compressed + 3.0f * (m - secondKnee) * (h - compressed);
+}
+
+void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
+{
+    const float spreadOctaves = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * in.spread / 100.0f;
+    const float shape = in.formula / 100.0f;
+    const float x = std::min (in.count, static_cast<float> (maxSections));
+    const int n = std::clamp (static_cast<int> (std::ceil (x)), 0, maxSections);
+    const float lastWeight = 1.0f - (static_cast<float> (n) - x);
+
+    g.sections = n;
+
+    std::array<float, maxSections> position {};
+
+    for (int i = 0; i < n; ++i)
+    {
+        position[static_cast<std::size_t> (i)] = sectionPosition (i, x, shape);
+        g.frequency[static_cast<std::size_t> (i)] = in.centerHz * std::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
+    }
+
+    // Widths from the neighbours in frequency order. The octave distance of two sections is
+    // the distance of their positions times the spread, so no logarithm is needed.
+    std::array<int, maxSections> order {};
+
+    for (int i = 0; i < n; ++i)
+        order[static_cast<std::size_t> (i)] = i;
+
+    // insertion sort: stable, and unlike std::stable_sort it never allocates
+    for (int k = 1; k < n; ++k)
+    {
+        const int moving = order[static_cast<std::size_t> (k)];
+        int j = k - 1;
+
+        for (; j >= 0 && position[static_cast<std::size_t> (order[static_cast<std::size_t> (j)])] > position[static_cast<std::size_t> (moving)]; --j)
+            order[static_cast<std::size_t> (j + 1)] = order[static_cast<std::size_t> (j)];
+
+        order[static_cast<std::size_t> (j + 1)] = moving;
+    }
+
+    const auto octavesBetween = [&] (int lowerRank, int upperRank)
+    {
+        return (position[static_cast<std::size_t> (order[static_cast<std::size_t> (upperRank)])]
+                - position[static_cast<std::size_t> (order[static_cast<std::size_t> (lowerRank)])]) * spreadOctaves;
+    };
+
+    for (int k = 0; k < n; ++k)
+    {
+        const auto i = static_cast<std::size_t> (order[static_cast<std::size_t> (k)]);
+        float width;
+
+        if (n == 1)
+            width = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * (in.spread / 100.0f) * 0.5f;
+        else if (k == 0)
+            width = std::max (std::min (octavesBetween (0, 1), spreadOctaves), sweep::minWidthOctaves);
+        else if (k == n - 1)
+            width = std::max (std::min (octavesBetween (k - 1, k), spreadOctaves), sweep::minWidthOctaves);
+        else
+            width = std::max (std::min (octavesBetween (k - 1, k), octavesBetween (k, k + 1)), sweep::minWidthOctaves);
+
+        g.widthOctaves[i] = width;
+        g.q[i] = dspmath::clampf (1.0f / width, sweep::minQ, sweep::maxQ);
+        allpassCoefficients (g.frequency[i], g.q[i], sr, g.a1[i], g.a2[i]);
+    }
+
+    const float nyquist = sr / 2.0f;
+    const float fadeStart = sweep::nyquistFadeStart * nyquist;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float f = g.frequency[static_cast<std::size_t> (i)];
+        g.weight[static_cast<std::size_t> (i)] = f <= fadeStart ? 1.0f : (f >= nyquist ? 0.0f : 1.0f - (f - fadeStart) / (nyquist - fadeStart));
+    }
+
+    if (n > 0)
+        g.weight[static_cast<std::size_t> (n - 1)] *= lastWeight;
+}
+} // namespace orvane

@@ -1,0 +1,9 @@
+#pragma once
+
+// Hot loops are compiled for the portable baseline and for AVX2 with FMA, and the loader
+// picks the best one the processor has. Other compilers get the baseline only.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+ #define ORVANE_TARGET_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+#else
+ #define ORVANE_TARGET_CLONES
+#endif
