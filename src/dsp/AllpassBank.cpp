@@ -1,5 +1,6 @@
 #include "dsp/AllpassBank.h"
 
+#include "dsp/Float4.h"
 #include "dsp/TargetClones.h"
 
 #include <algorithm>
@@ -12,118 +13,298 @@ struct Section
 {
     float x1, x2, y1, y2;
 
-    // The section and its weighted mix in one: the new input h only enters through one
-    // multiply-add, which keeps the chain from section to section short.
+    // The section and its weighted mix in one: h + (y - h) · mix, written so that the new
+    // input h only enters through one multiply-add, which keeps the chain from section to
+    // section short.
     inline float process (float h, float a1, float a2, float mix) noexcept
     {
-        const float rest = a1 * (x1 - y1) + x2 - a2 * y2;
+        const float rest = a1 * (x1 - y1) + (x2 - a2 * y2);
         const float y = a2 * h + rest;
         x2 = x1;
         x1 = h;
         y2 = y1;
         y1 = y;
-        return h + (y - h) * mix;
+        return h * (1.0f - mix + a2 * mix) + mix * rest;
     }
 };
 
-template <bool checkWeight>
-inline void runSection (Section& l, Section& r, float* left, float* right, int from, int to,
-                        float a1, float a2, float mix, float a1Inc, float a2Inc, float mixInc, int stepBase) noexcept
-{
-    for (int s = from; s < to; ++s)
-    {
-        const float steps = static_cast<float> (s + 1 - stepBase);
-        const float c1 = a1 + a1Inc * steps;
-        const float c2 = a2 + a2Inc * steps;
-        const float w = mix + mixInc * steps;
-
-        if (checkWeight && ! (w > 0.0f))
-            continue;
-
-        left[s] = l.process (left[s], c1, c2, w);
-        right[s] = r.process (right[s], c1, c2, w);
-    }
-}
 } // namespace
 
 void AllpassBank::reset() noexcept
 {
-    for (auto& c : channels)
-    {
-        c.x1.fill (0.0f);
-        c.x2.fill (0.0f);
-        c.y1.fill (0.0f);
-        c.y2.fill (0.0f);
-    }
-}
-
-void AllpassBank::processSample (float& left, float& right, const SectionRamp& ramp) noexcept
-{
-    auto& L = channels[0];
-    auto& R = channels[1];
-    const auto& a1 = ramp.currentA1();
-    const auto& a2 = ramp.currentA2();
-    const auto& mix = ramp.currentMix();
-    float hl = left, hr = right;
-
-    for (int j = 0; j < ramp.activeCount(); ++j)
-    {
-        const auto i = static_cast<std::size_t> (j);
-
-        if (! (mix[i] > 0.0f))
-            continue;
-
-        Section sl { L.x1[i], L.x2[i], L.y1[i], L.y2[i] };
-        Section sr { R.x1[i], R.x2[i], R.y1[i], R.y2[i] };
-        hl = sl.process (hl, a1[i], a2[i], mix[i]);
-        hr = sr.process (hr, a1[i], a2[i], mix[i]);
-        L.x1[i] = sl.x1; L.x2[i] = sl.x2; L.y1[i] = sl.y1; L.y2[i] = sl.y2;
-        R.x1[i] = sr.x1; R.x2[i] = sr.x2; R.y1[i] = sr.y1; R.y2[i] = sr.y2;
-    }
-
-    left = hl;
-    right = hr;
+    for (auto& st : states)
+        st = {};
 }
 
 ORVANE_TARGET_CLONES
-void AllpassBank::processRun (float* left, float* right, int n, const SectionRamp& ramp) noexcept
+void AllpassBank::processSample (float& left, float& right, const SectionRamp& ramp) noexcept
 {
-    auto& L = channels[0];
-    auto& R = channels[1];
-    const int remaining = ramp.remainingSteps();
-
-    // Samples before the ramp's last step take cur + inc · steps; from the last step on the
-    // section sits exactly at its target.
-    const int rampEnd = remaining > 0 ? std::min (remaining - 1, n) : 0;
+    const auto& a1 = ramp.currentA1();
+    const auto& a2 = ramp.currentA2();
+    const auto& mix = ramp.currentMix();
+    Float4 h { left, right, 0.0f, 0.0f };
 
     for (int j = 0; j < ramp.activeCount(); ++j)
     {
         const auto i = static_cast<std::size_t> (j);
-        Section sl { L.x1[i], L.x2[i], L.y1[i], L.y2[i] };
-        Section sr { R.x1[i], R.x2[i], R.y1[i], R.y2[i] };
+        const float w = mix[i];
 
-        const float a1 = ramp.currentA1()[i], a2 = ramp.currentA2()[i], mix = ramp.currentMix()[i];
-        const float a1Inc = ramp.incA1()[i], a2Inc = ramp.incA2()[i], mixInc = ramp.incMix()[i];
+        if (! (w > 0.0f))
+            continue;
 
-        if (rampEnd > 0)
+        auto& st = states[i];
+        const Float4 x { st.x[0], st.x[1], st.x[2], st.x[3] };   // x1 in lanes 0, 1; x2 in 2, 3
+        const Float4 y { st.y[0], st.y[1], st.y[2], st.y[3] };
+        const Float4 x2 { st.x[2], st.x[3], 0.0f, 0.0f };
+        const Float4 y2 { st.y[2], st.y[3], 0.0f, 0.0f };
+        const Float4 c1 { a1[i], a1[i], a1[i], a1[i] }, c2 { a2[i], a2[i], a2[i], a2[i] };
+        const float k = 1.0f - w + a2[i] * w;
+
+        // everything but the new input first, then h through one multiply-add
+        const Float4 rest = c1 * (x - y) + (x2 - c2 * y2);
+        const Float4 out = h * Float4 { k, k, k, k } + Float4 { w, w, w, w } * rest;
+        const Float4 yn = c2 * h + rest;
+
+        st.x[2] = st.x[0];
+        st.x[3] = st.x[1];
+        st.x[0] = h[0];
+        st.x[1] = h[1];
+        st.y[2] = st.y[0];
+        st.y[3] = st.y[1];
+        st.y[0] = yn[0];
+        st.y[1] = yn[1];
+        h = out;
+    }
+
+    left = h[0];
+    right = h[1];
+}
+
+namespace
+{
+// One section on both channels (lanes 0 and 1; 2 and 3 idle), arranged so that the only
+// loop-carried chain is one multiply-add on y1.
+struct StereoSection
+{
+    Float4 x1, x2, y1, y2;
+
+    template <bool unitWeight = false>
+    inline Float4 process (Float4 h, Float4 a1, Float4 a2, Float4 w) noexcept
+    {
+        // a1 · (x1 - y1) rather than a1 · x1 - a1 · y1: near z = 1 (a1 ≈ -2) the two products
+        // nearly cancel and 32 bits would lose the low notches' depth
+        const Float4 y = a1 * (x1 - y1) + (a2 * (h - y2) + x2);
+        x2 = x1;
+        x1 = h;
+        y2 = y1;
+        y1 = y;
+        return unitWeight ? y : h + (y - h) * w;
+    }
+};
+
+struct SectionCoefficients
+{
+    float a1, a2, w, a1Inc, a2Inc, wInc;
+
+    // after `steps` steps; from the ramp's end on, its end value
+    inline void at (int steps, int rampSteps, Float4& c1, Float4& c2, Float4& cw) const noexcept
+    {
+        const float s = static_cast<float> (steps < rampSteps ? steps : rampSteps);
+        const float v1 = a1 + a1Inc * s, v2 = a2 + a2Inc * s, vw = w + wInc * s;
+        c1 = { v1, v1, v1, v1 };
+        c2 = { v2, v2, v2, v2 };
+        cw = { vw, vw, vw, vw };
+    }
+};
+
+inline Float4 loadPair (const float* h, int s) noexcept { return { h[2 * s], h[2 * s + 1], 0.0f, 0.0f }; }
+
+inline void storePair (float* h, int s, Float4 v) noexcept
+{
+    h[2 * s] = v[0];
+    h[2 * s + 1] = v[1];
+}
+
+StereoSection toStereo (const Section& l, const Section& r) noexcept
+{
+    return { { l.x1, r.x1, 0, 0 }, { l.x2, r.x2, 0, 0 }, { l.y1, r.y1, 0, 0 }, { l.y2, r.y2, 0, 0 } };
+}
+
+void fromStereo (const StereoSection& s, Section& l, Section& r) noexcept
+{
+    l = { s.x1[0], s.x2[0], s.y1[0], s.y2[0] };
+    r = { s.x1[1], s.x2[1], s.y1[1], s.y2[1] };
+}
+} // namespace
+
+// Two consecutive sections, the second one sample behind the first: their recursions are
+// independent, so the processor overlaps them. Both weights stay above 0 over the run.
+template <bool ramping, bool unitWeights>
+ORVANE_TARGET_CLONES
+static void runPair (StereoSection& firstSection, StereoSection& secondSection, float* h, int n,
+                     const SectionCoefficients& cj, const SectionCoefficients& ck, int rampSteps) noexcept
+{
+    // local copies: the states stay in registers instead of being reloaded after every store
+    StereoSection j = firstSection, k = secondSection;
+    Float4 a1j, a2j, wj, a1k, a2k, wk;
+    cj.at (ramping ? 1 : rampSteps, rampSteps, a1j, a2j, wj);
+    ck.at (rampSteps, rampSteps, a1k, a2k, wk);
+
+    Float4 carry = j.process (loadPair (h, 0), a1j, a2j, wj);
+
+    for (int s = 1; s < n; ++s)
+    {
+        if (ramping)
         {
-            const bool weightStaysPositive = mix + mixInc > 0.0f && mix + mixInc * static_cast<float> (rampEnd) > 0.0f;
-
-            if (weightStaysPositive)
-                runSection<false> (sl, sr, left, right, 0, rampEnd, a1, a2, mix, a1Inc, a2Inc, mixInc, 0);
-            else
-                runSection<true> (sl, sr, left, right, 0, rampEnd, a1, a2, mix, a1Inc, a2Inc, mixInc, 0);
+            cj.at (s + 1, rampSteps, a1j, a2j, wj);
+            ck.at (s, rampSteps, a1k, a2k, wk);
         }
 
-        const bool ramping = remaining > 0;
-        const float w = ramping ? ramp.targetMix()[i] : mix;
-
-        if (rampEnd < n && w > 0.0f)
-            runSection<false> (sl, sr, left, right, rampEnd, n, ramping ? ramp.targetA1()[i] : a1,
-                               ramping ? ramp.targetA2()[i] : a2, w, 0.0f, 0.0f, 0.0f, 0);
-
-        L.x1[i] = sl.x1; L.x2[i] = sl.x2; L.y1[i] = sl.y1; L.y2[i] = sl.y2;
-        R.x1[i] = sr.x1; R.x2[i] = sr.x2; R.y1[i] = sr.y1; R.y2[i] = sr.y2;
+        const Float4 next = j.template process<unitWeights> (loadPair (h, s), a1j, a2j, wj);
+        storePair (h, s - 1, k.template process<unitWeights> (carry, a1k, a2k, wk));
+        carry = next;
     }
+
+    if (ramping)
+        ck.at (n, rampSteps, a1k, a2k, wk);
+
+    storePair (h, n - 1, k.process (carry, a1k, a2k, wk));
+    firstSection = j;
+    secondSection = k;
+}
+
+void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
+{
+    if (n <= 0)
+        return;
+
+    const int remaining = ramp.remainingSteps();
+
+    const auto weightAt = [&ramp] (int j, int steps) { return ramp.mixAfter (j, steps); };
+
+    // channel 0 is left, 1 right
+    const auto load = [this] (int channel, std::size_t i)
+    {
+        const auto& st = states[i];
+        const auto c = static_cast<std::size_t> (channel);
+        return Section { st.x[c], st.x[c + 2], st.y[c], st.y[c + 2] };
+    };
+    const auto save = [this] (int channel, std::size_t i, const Section& s)
+    {
+        auto& st = states[i];
+        const auto c = static_cast<std::size_t> (channel);
+        st.x[c] = s.x1; st.x[c + 2] = s.x2; st.y[c] = s.y1; st.y[c + 2] = s.y2;
+    };
+    constexpr int L = 0, R = 1;
+    const auto coefficients = [&ramp] (std::size_t i)
+    {
+        return SectionCoefficients { ramp.currentA1()[i], ramp.currentA2()[i], ramp.currentMix()[i],
+                                     ramp.incA1()[i], ramp.incA2()[i], ramp.incMix()[i] };
+    };
+
+    // A section whose weight is 0 at some sample keeps its state untouched there: it runs
+    // alone, sample by sample, with the check.
+    const auto runChecked = [&] (int j)
+    {
+        const auto i = static_cast<std::size_t> (j);
+        Section sl = load (L, i), sr = load (R, i);
+        const auto c = coefficients (i);
+
+        for (int s = 0; s < n; ++s)
+        {
+            const int steps = s + 1;
+            const float w = weightAt (j, steps);
+
+            if (! (w > 0.0f))
+                continue;
+
+            const float a1 = ramp.a1After (j, steps), a2 = ramp.a2After (j, steps);
+            h[2 * s] = sl.process (h[2 * s], a1, a2, w);
+            h[2 * s + 1] = sr.process (h[2 * s + 1], a1, a2, w);
+        }
+
+        (void) c;
+        save (L, i, sl);
+        save (R, i, sr);
+    };
+
+    // A section alone, weight above 0 throughout.
+    const auto runSingle = [&] (int j)
+    {
+        const auto i = static_cast<std::size_t> (j);
+        Section sl = load (L, i), sr = load (R, i);
+        auto st = toStereo (sl, sr);   // a local, kept in registers
+        const auto c = coefficients (i);
+        Float4 a1, a2, w;
+        c.at (remaining, remaining, a1, a2, w);
+
+        for (int s = 0; s < n; ++s)
+        {
+            if (remaining > 0)
+                c.at (s + 1, remaining, a1, a2, w);
+
+            storePair (h, s, st.process (loadPair (h, s), a1, a2, w));
+        }
+
+        fromStereo (st, sl, sr);
+        save (L, i, sl);
+        save (R, i, sr);
+    };
+
+    const auto runTwo = [&] (int j)
+    {
+        const auto i = static_cast<std::size_t> (j);
+        Section l0 = load (L, i), r0 = load (R, i), l1 = load (L, i + 1), r1 = load (R, i + 1);
+        auto first = toStereo (l0, r0), second = toStereo (l1, r1);
+
+        // settled sections of full weight (most of them) skip the weighted mix
+        const bool unit = remaining == 0 && ramp.currentMix()[i] == 1.0f && ramp.currentMix()[i + 1] == 1.0f;
+
+        if (remaining > 0)
+            runPair<true, false> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining);
+        else if (unit)
+            runPair<false, true> (first, second, h, n, coefficients (i), coefficients (i + 1), 0);
+        else
+            runPair<false, false> (first, second, h, n, coefficients (i), coefficients (i + 1), 0);
+
+        fromStereo (first, l0, r0);
+        fromStereo (second, l1, r1);
+        save (L, i, l0);
+        save (R, i, r0);
+        save (L, i + 1, l1);
+        save (R, i + 1, r1);
+    };
+
+    const auto positiveThroughout = [&] (int j) { return weightAt (j, 1) > 0.0f && weightAt (j, n) > 0.0f; };
+    int pending = -1;   // a section waiting for a partner
+
+    for (int j = 0; j < ramp.activeCount(); ++j)
+    {
+        if (! positiveThroughout (j))
+        {
+            if (pending >= 0)
+                runSingle (pending);
+
+            pending = -1;
+
+            // a weight that is 0 at both ends of the run is 0 throughout: nothing to do
+            if (weightAt (j, 1) > 0.0f || weightAt (j, n) > 0.0f)
+                runChecked (j);
+
+            continue;
+        }
+
+        if (pending < 0)
+        {
+            pending = j;
+            continue;
+        }
+
+        runTwo (pending);
+        pending = -1;
+    }
+
+    if (pending >= 0)
+        runSingle (pending);
 }
 } // namespace orvane

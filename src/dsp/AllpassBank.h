@@ -17,16 +17,19 @@ public:
     // One sample through the active sections at the ramp's current values.
     void processSample (float& left, float& right, const SectionRamp&) noexcept;
 
-    // A run of samples, section by section, with the coefficients the ramp will take over the
-    // next `numSamples` steps (the ramp itself is advanced by the caller afterwards).
-    void processRun (float* left, float* right, int numSamples, const SectionRamp&) noexcept;
+    // A run of samples (interleaved left, right), section by section, with the coefficients
+    // the ramp will take over its next `numSamples` steps; the caller advances the ramp.
+    void processRun (float* interleaved, int numSamples, const SectionRamp&) noexcept;
 
 private:
-    struct SectionState
+    // Per section both channels' state side by side, so one sample's update of a section is two
+    // loads and two stores: {x1 L, x1 R, x2 L, x2 R} and {y1 L, y1 R, y2 L, y2 R}.
+    struct StoredSection
     {
-        std::array<float, maxSections> x1 {}, x2 {}, y1 {}, y2 {};
+        float x[4];
+        float y[4];
     };
 
-    std::array<SectionState, 2> channels;
+    std::array<StoredSection, maxSections> states {};
 };
 } // namespace orvane

@@ -174,10 +174,11 @@ void ChainStage::processRun (float* left, float* right, int n, const StageContro
         const auto s = static_cast<std::size_t> (i);
         aL[s] = a[0]; aR[s] = a[1];
         gL[s] = g[0]; gR[s] = g[1];
-        hL[s] = g[0]; hR[s] = g[1];
+        h[2 * s] = g[0];
+        h[2 * s + 1] = g[1];
     }
 
-    bank.processRun (hL.data(), hR.data(), n, ramp);
+    bank.processRun (h.data(), n, ramp);
 
     const bool phaser = b.stereo && m.anyStereo;
 
@@ -186,7 +187,7 @@ void ChainStage::processRun (float* left, float* right, int n, const StageContro
         const auto s = static_cast<std::size_t> (i);
         const float a[2] { aL[s], aR[s] };
         const float g[2] { gL[s], gR[s] };
-        finishSample (left[i], right[i], hL[s], hR[s], g, a, controls[i], b, phaser);
+        finishSample (left[i], right[i], h[2 * s], h[2 * s + 1], g, a, controls[i], b, phaser);
     }
 }
 } // namespace orvane

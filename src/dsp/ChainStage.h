@@ -64,6 +64,7 @@ private:
     std::array<std::array<float, 2>, numMatrixSlots> clipMemory {};
 
     static constexpr int maxRun = 32;
-    std::array<float, maxRun> gL {}, gR {}, aL {}, aR {}, hL {}, hR {};
+    std::array<float, maxRun> gL {}, gR {}, aL {}, aR {};
+    std::array<float, 2 * maxRun> h {};   // interleaved left, right
 };
 } // namespace orvane

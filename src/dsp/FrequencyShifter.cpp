@@ -1,6 +1,7 @@
 #include "dsp/FrequencyShifter.h"
 
 #include "dsp/DspMath.h"
+#include "dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +31,7 @@ void FrequencyShifter::prepare (double sr) noexcept
 
 void FrequencyShifter::reset() noexcept
 {
-    hilbertLeft.reset();
-    hilbertRight.reset();
+    hilbert.reset();
     prevLeft = prevRight = 0.0;
     oscLeft = oscRight = Rotor {};
     offsetLeft = offsetRight = Rotor {};
@@ -70,17 +70,31 @@ void FrequencyShifter::beginBlock (const ShifterBlockSetup& s, int n) noexcept
     oscRight = { std::cos (dspmath::twoPi * s.phaseRight), std::sin (dspmath::twoPi * s.phaseRight) };
 }
 
+ORVANE_TARGET_CLONES
 void FrequencyShifter::process (float& left, float& right) noexcept
 {
-    const double xl = dspmath::clampd (left + feedback * prevLeft, -inputLimit, inputLimit);
-    const double xr = dspmath::clampd (right + feedback * prevRight, -inputLimit, inputLimit);
+    double xl = left, xr = right;
+
+    // without feedback the loop through the last output is skipped altogether, so successive
+    // samples do not wait on each other
+    if (feedback != 0.0)
+    {
+        xl += feedback * prevLeft;
+        xr += feedback * prevRight;
+    }
+
+    xl = dspmath::clampd (xl, -inputLimit, inputLimit);
+    xr = dspmath::clampd (xr, -inputLimit, inputLimit);
 
     double reL, imL, reR, imR;
-    hilbertLeft.process (xl, reL, imL);
-    hilbertRight.process (xr, reR, imR);
+    hilbert.process (xl, xr, reL, imL, reR, imR);
 
-    rotate (oscLeft.c, oscLeft.s, rotLeft.c, rotLeft.s);
-    rotate (oscRight.c, oscRight.s, rotRight.c, rotRight.s);
+    // a shift of 0 Hz leaves the oscillators where they are
+    if (rotLeft.s != 0.0 || rotLeft.c != 1.0)
+        rotate (oscLeft.c, oscLeft.s, rotLeft.c, rotLeft.s);
+
+    if (rotRight.s != 0.0 || rotRight.c != 1.0)
+        rotate (oscRight.c, oscRight.s, rotRight.c, rotRight.s);
 
     if (offsetCounter > 0)
     {

@@ -44,7 +44,7 @@ private:
     };
 
     double sampleRate = 44100.0;
-    HilbertPair hilbertLeft, hilbertRight;
+    HilbertPair hilbert;   // both sides
     Rotor oscLeft, oscRight, rotLeft, rotRight;
     Rotor offsetLeft, offsetRight, offsetIncLeft { 0.0, 0.0 }, offsetIncRight { 0.0, 0.0 };
     int offsetCounter = 0;

@@ -1,18 +1,72 @@
 #include "dsp/HilbertPair.h"
 
+#include "dsp/TargetClones.h"
+
 namespace orvane
 {
+namespace
+{
+#if defined(__GNUC__)
+typedef double Double4 __attribute__ ((vector_size (32)));
+
+inline Double4 load (const double* v) noexcept { return Double4 { v[0], v[1], v[2], v[3] }; }
+inline void store (double* v, Double4 x) noexcept { v[0] = x[0]; v[1] = x[1]; v[2] = x[2]; v[3] = x[3]; }
+#endif
+} // namespace
+
 void HilbertPair::reset() noexcept
 {
-    inPhase = {};
-    quadrature = {};
-    previousInput = 0.0;
+    x1 = {};
+    x2 = {};
+    y1 = {};
+    y2 = {};
+    previousLeft = previousRight = 0.0;
 }
 
-void HilbertPair::process (double x, double& re, double& im) noexcept
+ORVANE_TARGET_CLONES
+void HilbertPair::process (double left, double right, double& reL, double& imL, double& reR, double& imR) noexcept
 {
-    re = inPhase.process (x, inPhaseCoefficients);
-    im = quadrature.process (previousInput, quadratureCoefficients);
-    previousInput = x;
+    // the quadrature chain sees the input one sample late
+#if defined(__GNUC__)
+    Double4 x { left, previousLeft, right, previousRight };
+
+    for (std::size_t i = 0; i < sectionsPerChain; ++i)
+    {
+        const Double4 c { inPhaseCoefficients[i], quadratureCoefficients[i], inPhaseCoefficients[i], quadratureCoefficients[i] };
+        const Double4 py2 = load (y2[i].v), px2 = load (x2[i].v);
+        const Double4 y = c * (x + py2) - px2;
+        x2[i] = x1[i];
+        store (x1[i].v, x);
+        y2[i] = y1[i];
+        store (y1[i].v, y);
+        x = y;
+    }
+
+    reL = x[0];
+    imL = x[1];
+    reR = x[2];
+    imR = x[3];
+#else
+    double x[4] { left, previousLeft, right, previousRight };
+
+    for (std::size_t i = 0; i < sectionsPerChain; ++i)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const double c = (lane & 1) ? quadratureCoefficients[i] : inPhaseCoefficients[i];
+            const double y = c * (x[lane] + y2[i].v[lane]) - x2[i].v[lane];
+            x2[i].v[lane] = x1[i].v[lane];
+            x1[i].v[lane] = x[lane];
+            y2[i].v[lane] = y1[i].v[lane];
+            y1[i].v[lane] = y;
+            x[lane] = y;
+        }
+
+    reL = x[0];
+    imL = x[1];
+    reR = x[2];
+    imR = x[3];
+#endif
+    previousLeft = left;
+    previousRight = right;
 }
 } // namespace orvane

@@ -4,7 +4,8 @@
 #include <cstddef>
 
 // A polyphase IIR Hilbert transformer: two chains of four allpass sections in z², whose
-// outputs are about 90 degrees apart over most of the band.
+// outputs are about 90 degrees apart over most of the band. One object transforms a left and
+// a right signal; the four chains (in-phase and quadrature of each side) run side by side.
 namespace orvane
 {
 class HilbertPair
@@ -18,31 +19,17 @@ public:
 
     void reset() noexcept;
 
-    // Returns the in-phase (re) and quadrature (im) outputs for one input sample.
-    void process (double x, double& re, double& im) noexcept;
+    // The in-phase (re) and quadrature (im) outputs of each side for one input pair.
+    void process (double left, double right, double& reLeft, double& imLeft, double& reRight, double& imRight) noexcept;
 
 private:
-    struct Chain
+    // lanes: left in-phase, left quadrature, right in-phase, right quadrature
+    struct Lanes
     {
-        std::array<double, sectionsPerChain> x1 {}, x2 {}, y1 {}, y2 {};
-
-        double process (double x, const std::array<double, sectionsPerChain>& c) noexcept
-        {
-            for (std::size_t i = 0; i < sectionsPerChain; ++i)
-            {
-                const double y = c[i] * (x + y2[i]) - x2[i];
-                x2[i] = x1[i];
-                x1[i] = x;
-                y2[i] = y1[i];
-                y1[i] = y;
-                x = y;
-            }
-
-            return x;
-        }
+        double v[4];
     };
 
-    Chain inPhase, quadrature;
-    double previousInput = 0.0;
+    std::array<Lanes, sectionsPerChain> x1 {}, x2 {}, y1 {}, y2 {};
+    double previousLeft = 0.0, previousRight = 0.0;
 };
 } // namespace orvane

@@ -78,7 +78,14 @@ float MainLfo::process (float d, bool& moving) noexcept
         return d;
     }
 
-    float v = shapeValue (shape, phi);
+    if (phi != cachedPhase || shape != cachedShape)
+    {
+        cachedValue = shapeValue (shape, phi);
+        cachedPhase = phi;
+        cachedShape = shape;
+    }
+
+    float v = cachedValue;
 
     if (centerLock)
         v = 2.0f * v - 1.0f;

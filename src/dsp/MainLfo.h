@@ -59,5 +59,10 @@ private:
     int shape = 0;
     bool centerLock = false;
     float anchor = 0.0f;
+
+    // the shape at the last phase: a standing LFO costs no cosine per sample
+    double cachedPhase = -1.0;
+    int cachedShape = -1;
+    float cachedValue = 0.0f;
 };
 } // namespace orvane

@@ -307,6 +307,7 @@ void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int fro
     const int count = to - from;
     const bool clamp = shared.fbInputClamp.load (std::memory_order_relaxed);
     const float msPerSample = sr / 1000.0f;
+    const bool bandSplitActive = split.isActive();
 
     // controls and chain inputs for every sample of the chunk
     for (int i = 0; i < count; ++i)
@@ -342,8 +343,16 @@ void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int fro
 
         c.gate = clamp ? gate.update (xl, xr) : gate.currentGain();
 
-        split.process (0, xl, signals.left[s], signals.keptLeft[s]);
-        split.process (1, xr, signals.right[s], signals.keptRight[s]);
+        if (bandSplitActive)
+        {
+            split.process (0, xl, signals.left[s], signals.keptLeft[s]);
+            split.process (1, xr, signals.right[s], signals.keptRight[s]);
+        }
+        else
+        {
+            signals.left[s] = xl;
+            signals.right[s] = xr;
+        }
     }
 
     if (b.perSample)
