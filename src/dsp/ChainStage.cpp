@@ -24,7 +24,7 @@ void ChainStage::clear() noexcept
     dcY1.fill (0.0f);
 
     for (auto& m : clipMemory)
-        m.fill (0.0f);
+        m.fill ({});
 }
 
 float ChainStage::feedbackFor (int ch, const float* values, const StageBlock& b, float gate) noexcept

@@ -61,7 +61,7 @@ private:
     FrequencyShifter freqShifter;
     std::array<std::array<float, 2>, numTaps> taps {};
     std::array<float, 2> dcX1 {}, dcY1 {};
-    std::array<std::array<float, 2>, numMatrixSlots> clipMemory {};
+    std::array<std::array<clippers::Memory, 2>, numMatrixSlots> clipMemory {};
 
     static constexpr int maxRun = 32;
     std::array<float, maxRun> gL {}, gR {}, aL {}, aR {};

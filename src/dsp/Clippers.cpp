@@ -78,10 +78,16 @@ double antiderivative (ClipperType type, double x, double t) noexcept
     return x * x / 2.0;
 }
 
-float process (ClipperType type, float x, float& previous, float t) noexcept
+float process (ClipperType type, float x, Memory& m, float t) noexcept
 {
-    const float x1 = previous;
-    previous = std::isfinite (x) ? x : 0.0f;   // one bad sample must not poison the next
+    const float x1 = m.input;
+    const bool sameCurve = m.threshold == t && m.type == type;
+    const double f1 = sameCurve ? m.integral : antiderivative (type, x1, t);
+
+    // one bad sample must not poison the next
+    const float input = std::isfinite (x) ? x : 0.0f;
+    const double f = antiderivative (type, input, t);
+    m = { input, f, t, type };
 
     if (needsThreshold (type) && t <= thresholdFloor)
         return 0.0f;
@@ -91,7 +97,7 @@ float process (ClipperType type, float x, float& previous, float t) noexcept
 
     // in double: the difference of two nearby antiderivative values loses float precision
     const double dx = static_cast<double> (x) - static_cast<double> (x1);
-    return static_cast<float> ((antiderivative (type, x, t) - antiderivative (type, x1, t)) / dx);
+    return static_cast<float> ((f - f1) / dx);
 }
 
 float thresholdForRate (float rateHz) noexcept

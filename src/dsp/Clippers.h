@@ -12,9 +12,18 @@ namespace clippers
     float curve (ClipperType, float x, float t) noexcept;
     double antiderivative (ClipperType, double x, double t) noexcept;
 
-    // One anti-aliased sample; `previous` is the clipper's memory of its last input and is
-    // updated in every case.
-    float process (ClipperType, float x, float& previous, float t) noexcept;
+    // A clipper's memory of its last input, with the antiderivative there so that each sample
+    // evaluates it only once.
+    struct Memory
+    {
+        float input = 0.0f;
+        double integral = 0.0;
+        float threshold = -1.0f;   // the threshold the integral belongs to
+        ClipperType type = ClipperType::none;
+    };
+
+    // One anti-aliased sample; the memory is updated in every case.
+    float process (ClipperType, float x, Memory&, float t) noexcept;
 
     // Threshold from a slot's Rate (Hz): -48 dB at 0 Hz to 0 dB at 20 Hz.
     float thresholdForRate (float rateHz) noexcept;

@@ -12,7 +12,7 @@ void VolumeClipper::prepare (double sr) noexcept
     coefficient = static_cast<float> (1.0 - std::exp (-1.0 / (sr * followerSeconds)));
     dcPole = dcBlockerPole (sr);
     power = 0.0f;
-    memory.fill (0.0f);
+    memory.fill ({});
     dcX1.fill (0.0f);
     dcY1.fill (0.0f);
 }

@@ -28,6 +28,7 @@ private:
     ClipperType type = ClipperType::none;
     float threshold = 1.0f, mix = 0.0f;
     float power = 0.0f, coefficient = 0.0f, dcPole = 0.995f;
-    std::array<float, 2> memory {}, dcX1 {}, dcY1 {};
+    std::array<clippers::Memory, 2> memory {};
+    std::array<float, 2> dcX1 {}, dcY1 {};
 };
 } // namespace orvane
