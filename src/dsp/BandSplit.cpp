@@ -64,6 +64,17 @@ BandSplit::Biquad BandSplit::highPass (float hz, float sr) noexcept
     return { (1.0f + cw) / 2.0f / norm, -(1.0f + cw) / norm, (1.0f + cw) / 2.0f / norm, -2.0f * cw / norm, (1.0f - alpha) / norm };
 }
 
+float BandSplit::stateMagnitude (bool secondBiquads) const noexcept
+{
+    float sum = 0.0f;
+
+    for (const auto* p : { &lowBand, &bandHighPass, &highBand, &bandLowPass })
+        for (const auto& st : secondBiquads ? p->second : p->first)
+            sum += std::abs (st.x1) + std::abs (st.x2) + std::abs (st.y1) + std::abs (st.y2);
+
+    return sum;
+}
+
 void BandSplit::prepare (double sr) noexcept
 {
     sampleRate = static_cast<float> (sr);

@@ -26,6 +26,9 @@ public:
     float highPassHz() const noexcept { return hp; }
     float lowPassHz() const noexcept { return lp; }
 
+    // Sum of the magnitudes of all first (or all second) biquad states, for tests.
+    float stateMagnitude (bool secondBiquads) const noexcept;
+
     // x is the raw input; returns the band that enters the chain and the kept bands' sum.
     void process (int channel, float x, float& band, float& kept) noexcept;
 

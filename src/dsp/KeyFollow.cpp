@@ -70,8 +70,7 @@ float KeyFollow::centerFor (bool follow, float center, float onset, float offset
         progress = std::fmin (progress + n / (total * sr), 1.0);
         const double w = dspmath::clampd (t1 / total, kneeLimit, 1.0 - kneeLimit);
         const double p = progress;
-        const double shaped = p < w ? p * p / w : 1.0 - (1.0 - p) * (1.0 - p) / (1.0 - w);
-        current = start + shaped * (target - start);
+        current = start + glideShape (p, w) * (target - start);
     }
     else
     {

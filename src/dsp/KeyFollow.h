@@ -20,6 +20,12 @@ public:
     // between notes, when key follow is on and a note has come; else `center` itself.
     float centerFor (bool follow, float center, float glideOnset, float glideOffset, int numSamples, double sampleRate) noexcept;
 
+    // The glide's two-part quadratic at progress p with the knee at w: slope 2 at the knee.
+    static double glideShape (double p, double w) noexcept
+    {
+        return p < w ? p * p / w : 1.0 - (1.0 - p) * (1.0 - p) / (1.0 - w);
+    }
+
     // The shift frequency a note gives: its pitch class above the root within one octave
     // from 80 · 2^octave Hz.
     static float shifterFrequencyFor (int note, int scale, int root, int octave) noexcept;

@@ -64,6 +64,14 @@ public:
     const InputGate& inputGate() const noexcept { return gate; }
     const KeyFollow& keyFollow() const noexcept { return keys; }
     float centerHzThisBlock() const noexcept { return blockCenter; }
+    SweepInputs sweepThisBlock() const noexcept { return plan.current(); }
+    float delayTargetMs() const noexcept { return delayTarget; }
+    float wetTarget() const noexcept { return wetRamp.target; }
+    float volumeTarget() const noexcept { return volumeRamp.target; }
+    float widthTarget() const noexcept { return widthRamp.target; }
+    float notchGainTarget() const noexcept { return notchGainRamp.target; }
+    float peakGainTarget() const noexcept { return peakGainRamp.target; }
+    const MatrixBlock& matrixThisBlock() const noexcept { return matrixBlock; }
     bool lastBlockRanPerSample() const noexcept { return ranPerSample; }
     void setRandomSeed (std::int64_t seed) noexcept { matrix.setSeed (seed); }
 

@@ -24,6 +24,7 @@ constexpr std::uint16_t scaleMasks[ScaleTable::numScales] {
 
 constexpr double referenceHz = 440.0;
 constexpr double referenceNote = 69.0;
+constexpr double noteSnapTolerance = 1.0e-4;   // semitones
 
 int pitchClass (long note, int key) noexcept
 {
@@ -55,7 +56,12 @@ float snapToScale (float x, int scale, int key) noexcept
     if (scale <= 0 || ! (x > 0.0f) || ! std::isfinite (x))
         return x;
 
-    const double e = noteForFrequency (x);
+    double e = noteForFrequency (x);
+
+    // A note's own frequency in float lands a hair off its number; taken as exact, so the
+    // candidates are the note and its neighbours, not one more on either side.
+    if (std::abs (e - std::round (e)) < noteSnapTolerance)
+        e = std::round (e);
     double bestDistance = 1.0e9;
     long best = 0;
     bool found = false;

@@ -1,0 +1,213 @@
+#include "EngineFixture.h"
+
+#include "dsp/ModMatrix.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::choices;
+
+namespace
+{
+void setSlot (BlockParams& p, int slot, int destination, float amount, int shape = shapeStatic, float rate = 1.0f)
+{
+    auto& s = p.slots[static_cast<size_t> (slot)];
+    s.destination = destination;
+    s.amount = amount;
+    s.shape = shape;
+    s.rate = rate;
+}
+
+void runOneBlock (EngineFixture& f, int n = 256)
+{
+    std::vector<float> l (static_cast<size_t> (n), 0.0f), r (static_cast<size_t> (n), 0.0f);
+    f.runBlock (l, r, 0, n);
+}
+} // namespace
+
+TEST (Matrix, BlockDestinationsAndTheirClamps)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, float>> slots;   // destination, amount (static)
+        float (*read) (const OrvaneEngine&);
+        float expected;
+    };
+
+    const auto centre = [] (const OrvaneEngine& e) { return e.centerHzThisBlock(); };
+    const auto spread = [] (const OrvaneEngine& e) { return e.sweepThisBlock().spread; };
+    const auto formula = [] (const OrvaneEngine& e) { return e.sweepThisBlock().formula; };
+    const auto delay = [] (const OrvaneEngine& e) { return e.delayTargetMs(); };
+    const auto wet = [] (const OrvaneEngine& e) { return e.wetTarget(); };
+    const auto width = [] (const OrvaneEngine& e) { return e.widthTarget(); };
+    const auto notchGain = [] (const OrvaneEngine& e) { return e.notchGainTarget(); };
+    const auto peakGain = [] (const OrvaneEngine& e) { return e.peakGainTarget(); };
+    const auto volume = [] (const OrvaneEngine& e) { return e.volumeTarget(); };
+
+    for (const auto& c : std::initializer_list<Case> {
+             { "+50 % Center is one octave", { { dstCenter, 50.0f } }, centre, 1000.0f },
+             { "two +100 % Center slots clamp to two octaves", { { dstCenter, 100.0f }, { dstCenter, 100.0f } }, centre, 2000.0f },
+             { "-100 % Center is two octaves down, clamped at 70 Hz", { { dstCenter, -100.0f } }, centre, 125.0f },
+             { "Spread clamps at 100", { { dstSpread, 80.0f } }, spread, 100.0f },
+             { "Spread clamps at 0", { { dstSpread, -80.0f } }, spread, 0.0f },
+             { "Formula wraps", { { dstFormula, 30.0f } }, formula, 30.0f },
+             { "DELAY adds up to 10 ms and clamps", { { dstDelay, 100.0f }, { dstDelay, 100.0f } }, delay, 10.0f },
+             { "Global Wet clamps at 1", { { dstGlobalWet, 50.0f } }, wet, 1.0f },
+             { "Global Wet down", { { dstGlobalWet, -30.0f } }, wet, 0.7f },
+             { "Global Stereo widens to 2", { { dstGlobalStereo, 100.0f }, { dstGlobalStereo, 50.0f } }, width, 2.0f },
+             { "Global Stereo narrows to 0", { { dstGlobalStereo, -100.0f } }, width, 0.0f },
+             { "positive bias removes the peaks", { { dstPhaserBias, 100.0f } }, peakGain, 0.0f },
+             { "positive bias keeps the notches", { { dstPhaserBias, 100.0f } }, notchGain, 1.0f },
+             { "negative bias removes half the notches", { { dstPhaserBias, -50.0f } }, notchGain, 0.5f },
+             { "static Global Volume never raises", { { dstGlobalVolume, 60.0f } }, volume, 1.0f },
+             { "static Global Volume with a negative amount lowers", { { dstGlobalVolume, -60.0f } }, volume, 0.4f } })
+    {
+        SCOPED_TRACE (c.what);
+        EngineFixture f;
+        int slot = 0;
+
+        for (const auto& [d, a] : c.slots)
+            setSlot (f.params, slot++, d, a);
+
+        f.prepare();
+        runOneBlock (f);
+        EXPECT_NEAR (c.read (*f.engine), c.expected, 1e-3f);
+    }
+}
+
+TEST (Matrix, SquareOnFormulaTakesAWholeCycleBackOut)
+{
+    for (const auto& [start, expected] : std::initializer_list<std::pair<float, float>> { { 37.5f, 37.5f }, { 100.0f, 0.0f } })
+    {
+        EngineFixture f;
+        f.params.formula = start;
+        setSlot (f.params, 0, dstFormula, 100.0f, shapeSquare, 3.0f);
+        f.prepare();
+
+        for (int b = 0; b < 40; ++b)
+        {
+            runOneBlock (f);
+            ASSERT_NEAR (f.engine->sweepThisBlock().formula, expected, 1e-3f) << "block " << b;
+        }
+    }
+}
+
+TEST (Matrix, GlobalVolumeSineSwingsBetweenSilenceAndFullButNeverAbove)
+{
+    for (const float amount : { 100.0f, -100.0f })
+    {
+        SCOPED_TRACE (amount);
+        EngineFixture f (48000.0, 64);
+        setSlot (f.params, 0, dstGlobalVolume, amount, shapeSine, 5.0f);
+        f.prepare();
+        float lo = 1.0f, hi = 0.0f;
+
+        for (int b = 0; b < 1500; ++b)
+        {
+            runOneBlock (f, 64);
+            lo = std::min (lo, f.engine->volumeTarget());
+            hi = std::max (hi, f.engine->volumeTarget());
+        }
+
+        EXPECT_LT (lo, 0.01f);
+        EXPECT_GT (hi, 0.99f);
+        EXPECT_LE (hi, 1.0f);
+    }
+}
+
+TEST (Matrix, ShapesAtAFewPhases)
+{
+    struct Case { int shape; double phase; float value; };
+
+    for (const auto& c : std::initializer_list<Case> {
+             { shapeSine, 0.0, 0.0f }, { shapeSine, 0.5, 1.0f }, { shapeTri, 0.25, 0.5f }, { shapeTri, 0.5, 1.0f },
+             { shapeSaw, 0.3, 0.3f }, { shapeSquare, 0.49, 0.0f }, { shapeSquare, 0.5, 1.0f },
+             { shapeSampleHold, 0.7, 0.25f }, { shapeSmoothSampleHold, 0.5, 0.5f }, { shapeSmoothSampleHold, 1.0, 0.25f },
+             { shapeTan, 0.5, 0.5f }, { shapeTan, 0.0, 0.0f }, { shapeTan, 0.999999, 1.0f },
+             { shapeFoldback, 0.5, 1.0f }, { shapeTube, 0.25, 0.5f } })
+    {
+        SCOPED_TRACE (testing::Message() << "shape " << c.shape << " at " << c.phase);
+        // held values: previous 0.75, current 0.25
+        EXPECT_NEAR (ModMatrix::shapeValue (c.shape, c.phase, 0.75f, 0.25f), c.value, 1e-5f);
+    }
+}
+
+TEST (Matrix, HostLockedSlotFollowsTheSongPosition)
+{
+    ModMatrix matrix;
+    matrix.prepare (48000.0);
+    auto p = defaultBlockParams();
+    setSlot (p, 3, dstPhaserLR, 50.0f, shapeSine);
+    p.slots[3].sync = true;
+    p.slots[3].ratio = 8;   // 3:2
+    p.mxLfoSpeed = 2.0f;
+    MatrixBlock block;
+
+    for (const double ppq : { 12.37, 3.01, 250.5 })
+    {
+        matrix.beginBlock (p, 512, { true, 2.0, ppq }, 1, block);
+        const double c = 2.0 * 1.5;
+        EXPECT_NEAR (matrix.phase (3), c * ppq - std::floor (c * ppq), 1e-9) << ppq;
+    }
+}
+
+TEST (Matrix, FadingSlotStaysInTheListUntilItsRampEnds)
+{
+    ModMatrix matrix;
+    matrix.prepare (48000.0);
+    auto p = defaultBlockParams();
+    p.fbGlobal = 100.0f;
+    setSlot (p, 0, dstDryFb, 100.0f);
+    MatrixBlock block;
+    std::array<float, numMatrixSlots> values {};
+    float lr, ms;
+
+    const auto runSamples = [&] (int n)
+    {
+        for (int i = 0; i < n; ++i)
+            matrix.processSample (block, values.data(), lr, ms);
+    };
+
+    matrix.beginBlock (p, 960, {}, 1, block);
+    ASSERT_EQ (block.numSampleSlots, 1);
+    runSamples (960);   // the 20 ms ramp to 0.95
+
+    p.slots[0].amount = 0.0f;
+    matrix.beginBlock (p, 480, {}, 1, block);
+    EXPECT_EQ (block.numSampleSlots, 1);   // target 0, still fading
+    EXPECT_TRUE (block.anyFeedback);
+    runSamples (480);
+
+    matrix.beginBlock (p, 480, {}, 1, block);
+    EXPECT_EQ (block.numSampleSlots, 1);
+    runSamples (480);
+
+    matrix.beginBlock (p, 480, {}, 1, block);
+    EXPECT_EQ (block.numSampleSlots, 0);   // the ramp has ended
+}
+
+TEST (Matrix, ResetMaskRestartsOnlyItsSlots)
+{
+    ModMatrix matrix;
+    matrix.prepare (48000.0);
+    matrix.setPhase (0, 0.4);
+    matrix.setPhase (5, 0.6);
+    matrix.resetSlots (1u << 5);
+    EXPECT_EQ (matrix.phase (0), 0.4);
+    EXPECT_EQ (matrix.phase (5), 0.0);
+}
+
+TEST (Matrix, SampleAndHoldDrawsFollowTheFrameworksGenerator)
+{
+    // the framework's Random: 48-bit LCG, next 32 bits of the seed
+    ModRandom random (12345);
+    std::int64_t seed = 12345;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        seed = (seed * 0x5deece66dLL + 11) & 0xffffffffffffLL;
+        const float expected = std::min (static_cast<float> (static_cast<std::uint32_t> (seed >> 16) / 4294967296.0), 0.99999988f);
+        ASSERT_EQ (random.nextDraw(), expected);
+    }
+}
