@@ -6,6 +6,17 @@ namespace orvane
 {
 namespace
 {
+// The design's sections are y[n] = a² (x[n] + y[n-2]) - x[n-2]: its coefficients enter squared.
+// (Taken unsquared the two chains drift apart from 90 degrees and the image of a shift is only
+// 20 to 30 dB down instead of more than 40.)
+constexpr std::array<double, HilbertPair::sectionsPerChain> squared (const std::array<double, HilbertPair::sectionsPerChain>& a)
+{
+    return { a[0] * a[0], a[1] * a[1], a[2] * a[2], a[3] * a[3] };
+}
+
+constexpr auto inPhase = squared (HilbertPair::inPhaseCoefficients);
+constexpr auto quadrature = squared (HilbertPair::quadratureCoefficients);
+
 #if defined(__GNUC__)
 typedef double Double4 __attribute__ ((vector_size (32)));
 
@@ -32,7 +43,7 @@ void HilbertPair::process (double left, double right, double& reL, double& imL, 
 
     for (std::size_t i = 0; i < sectionsPerChain; ++i)
     {
-        const Double4 c { inPhaseCoefficients[i], quadratureCoefficients[i], inPhaseCoefficients[i], quadratureCoefficients[i] };
+        const Double4 c { inPhase[i], quadrature[i], inPhase[i], quadrature[i] };
         const Double4 py2 = load (y2[i].v), px2 = load (x2[i].v);
         const Double4 y = c * (x + py2) - px2;
         x2[i] = x1[i];
@@ -52,7 +63,7 @@ void HilbertPair::process (double left, double right, double& reL, double& imL, 
     for (std::size_t i = 0; i < sectionsPerChain; ++i)
         for (int lane = 0; lane < 4; ++lane)
         {
-            const double c = (lane & 1) ? quadratureCoefficients[i] : inPhaseCoefficients[i];
+            const double c = (lane & 1) ? quadrature[i] : inPhase[i];
             const double y = c * (x[lane] + y2[i].v[lane]) - x2[i].v[lane];
             x2[i].v[lane] = x1[i].v[lane];
             x1[i].v[lane] = x[lane];
