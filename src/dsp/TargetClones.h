@@ -2,8 +2,9 @@
 
 // Hot loops are compiled for the portable baseline, for AVX2 with FMA and for AVX-512 (whose
 // 32 registers hold a pair of sections' states without spilling), and the loader picks the
-// best one the processor has. Other compilers get the baseline only.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// best one the processor has. Other compilers get the baseline only, and so do sanitizer
+// builds (ORVANE_NO_TARGET_CLONES): the loader runs the choosing code before a sanitizer is up.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) && ! defined(ORVANE_NO_TARGET_CLONES)
  #define ORVANE_TARGET_CLONES __attribute__ ((target_clones ("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
  #define ORVANE_TARGET_CLONES
