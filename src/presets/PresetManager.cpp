@@ -1,5 +1,7 @@
 #include "presets/PresetManager.h"
 
+#include <set>
+
 namespace orvane
 {
 namespace
@@ -127,9 +129,27 @@ void PresetManager::setPresetFolder (const juce::File& folder)
     s->saveIfNeeded();
 }
 
+juce::String PresetManager::presetFileNameFor (const juce::String& name)
+{
+    // control characters are legal in some file systems' names but never wanted in one
+    juce::String visible;
+
+    for (auto c : name)
+        if (c >= 0x20 && c != 0x7f)
+            visible += juce::String::charToString (c);
+
+    // a leading tilde would make the framework read the name as a path in a home folder
+    auto legal = juce::File::createLegalFileName (visible.trim());
+
+    while (legal.startsWithChar ('~'))
+        legal = legal.substring (1).trimStart();
+
+    return legal + presetExtension;
+}
+
 juce::File PresetManager::presetFileFor (const juce::String& name)
 {
-    return presetFolder().getChildFile (juce::File::createLegalFileName (name.trim()) + presetExtension);
+    return presetFolder().getChildFile (presetFileNameFor (name));
 }
 
 juce::Array<juce::File> PresetManager::presetFilesIn (const juce::File& folder) const
@@ -198,6 +218,7 @@ bool PresetManager::loadPreset (const juce::String& name)
     if (onBeforeLoad)
         onBeforeLoad (tree);
 
+    keepMissingParameterValues (tree, parameters);
     parameters.replaceState (tree);
     setCurrentPresetName (name);
 
@@ -234,6 +255,26 @@ bool PresetManager::deletePreset (const juce::String& name)
         setCurrentPresetName ({});
 
     return true;
+}
+
+void keepMissingParameterValues (juce::ValueTree& incoming, juce::AudioProcessorValueTreeState& current)
+{
+    static const juce::Identifier paramType { "PARAM" }, idProperty { "id" }, valueProperty { "value" };
+    std::set<juce::String> present;
+
+    for (const auto& child : incoming)
+        if (child.hasType (paramType))
+            present.insert (child.getProperty (idProperty).toString());
+
+    for (auto* p : current.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (present.count (ranged->paramID) == 0)
+            {
+                juce::ValueTree child (paramType);
+                child.setProperty (idProperty, ranged->paramID, nullptr);
+                child.setProperty (valueProperty, ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+                incoming.appendChild (child, nullptr);
+            }
 }
 
 int copyPresetsWithoutOverwrite (const juce::Array<juce::File>& files, const juce::File& destination)

@@ -47,6 +47,7 @@ public:
     juce::File presetFolder();
     void setPresetFolder (const juce::File& folder);
     juce::File presetFileFor (const juce::String& name);
+    static juce::String presetFileNameFor (const juce::String& name);
     juce::StringArray listPresetNames();
     juce::Array<juce::File> presetFilesIn (const juce::File& folder) const;
 
@@ -65,6 +66,11 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     juce::ApplicationProperties properties;
 };
+
+// Adds a "PARAM" child holding the current value for every parameter the tree lacks, so that
+// replacing the state leaves those parameters where they are (the value tree state would
+// otherwise set them to their defaults).
+void keepMissingParameterValues (juce::ValueTree& incoming, juce::AudioProcessorValueTreeState& current);
 
 // Copies the preset files of one folder into another without overwriting any file there.
 // Returns how many were copied.

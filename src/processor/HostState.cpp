@@ -141,6 +141,7 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     tree.removeProperty (ids::uiScalePct, nullptr);
 
+    orvane::keepMissingParameterValues (tree, parameters);
     parameters.replaceState (tree);
 
     engineShared.lfoPhase.store (tree.hasProperty (ids::lfoPhase)

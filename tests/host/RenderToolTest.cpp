@@ -3,6 +3,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "support/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -36,8 +38,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (builtRenderTool().existsAsFile()) << "ORVANE_TEST_ARTEFACTS must name the folder of the render tool";
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-render-test", "");
-        ASSERT_TRUE (folder.createDirectory());
+        folder = uniqueTemporaryFolder ("orvane-render-test");
+        ASSERT_TRUE (folder.isDirectory());
     }
 
     void TearDown() override { folder.deleteRecursively(); }
@@ -98,6 +100,31 @@ TEST_F (RenderTool, ProcessesAFileInMonoWithMidiAndSavesTheState)
     const auto third = inFolder ("restored.wav");
     EXPECT_EQ (runTool ({ "--signal", "impulse", "--seconds", "0.1", "--state", state.getFullPathName(), "--out",
                           third.getFullPathName() }).exitCode, 0);
+}
+
+TEST_F (RenderTool, LoadsAPresetBeforeRendering)
+{
+    const auto preset = inFolder ("Dry.orvane");
+    ASSERT_TRUE (preset.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Parameters presetName=\"Dry\">"
+                                         "<PARAM id=\"globalWet\" value=\"0\"/></Parameters>"));
+    const auto noise = inFolder ("noise.wav"), out = inFolder ("dry.wav");
+    ASSERT_EQ (runTool ({ "--signal", "noise", "--seconds", "0.2", "--out", noise.getFullPathName() }).exitCode, 0);
+    const auto r = runTool ({ "--in", noise.getFullPathName(), "--out", out.getFullPathName(), "--preset", preset.getFullPathName() });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+
+    // a preset at 0 % wet passes the input through once the wet ramp has ended
+    const auto in = openWav (noise), processed = openWav (out);
+    juce::AudioBuffer<float> a (2, 9600), b (2, 9600);
+    in->read (&a, 0, 9600, 0, true, true);
+    processed->read (&b, 0, 9600, 0, true, true);
+
+    for (int i = 512; i < 9600; ++i)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+
+    const auto bad = inFolder ("Bad.orvane");
+    ASSERT_TRUE (bad.replaceWithText ("<Other/>"));
+    EXPECT_NE (runTool ({ "--signal", "noise", "--out", inFolder ("x.wav").getFullPathName(), "--preset", bad.getFullPathName() }).exitCode, 0);
+    EXPECT_FALSE (inFolder ("x.wav").exists());
 }
 
 TEST_F (RenderTool, ListsTheParameters)

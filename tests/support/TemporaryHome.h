@@ -4,6 +4,15 @@
 
 #include <cstdlib>
 
+// A fresh folder under the temporary directory whose name no parallel test process shares.
+inline juce::File uniqueTemporaryFolder (const juce::String& prefix)
+{
+    auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                 .getChildFile (prefix + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    f.createDirectory();
+    return f;
+}
+
 // Points HOME (and so the framework's user folders) at a fresh temporary folder for the
 // whole test process, so tests never touch the user's real settings or presets.
 class TemporaryHome
@@ -11,9 +20,7 @@ class TemporaryHome
 public:
     TemporaryHome()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("orvane-test-home-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-        folder.createDirectory();
+        folder = uniqueTemporaryFolder ("orvane-test-home");
         setVariable ("HOME", folder.getFullPathName());
         setVariable ("APPDATA", folder.getChildFile ("AppData").getFullPathName());
     }
