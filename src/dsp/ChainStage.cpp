@@ -80,10 +80,19 @@ void ChainStage::writeAndReadTaps (float inL, float inR, const StageControls& c,
 {
     delayLine.write (inL, inR);
 
-    for (int ch = 0; ch < 2; ++ch)
+    // both taps at zero delay read back exactly what was just written
+    if (c.tapA == 0.0f && c.tapB == 0.0f)
     {
-        tapA[ch] = delayLine.read (ch, c.tapA, c.cubic);
-        tapB[ch] = delayLine.read (ch, c.tapB, c.cubic);
+        tapA[0] = tapB[0] = std::isfinite (inL) ? inL : 0.0f;
+        tapA[1] = tapB[1] = std::isfinite (inR) ? inR : 0.0f;
+    }
+    else
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            tapA[ch] = delayLine.read (ch, c.tapA, c.cubic);
+            tapB[ch] = delayLine.read (ch, c.tapB, c.cubic);
+        }
     }
 
     delayLine.advance();

@@ -27,10 +27,8 @@ inline void store (double* v, Double4 x) noexcept { v[0] = x[0]; v[1] = x[1]; v[
 
 void HilbertPair::reset() noexcept
 {
-    x1 = {};
-    x2 = {};
-    y1 = {};
-    y2 = {};
+    memory = {};
+    parity = 0;
     previousLeft = previousRight = 0.0;
 }
 
@@ -40,16 +38,14 @@ void HilbertPair::process (double left, double right, double& reL, double& imL, 
     // the quadrature chain sees the input one sample late
 #if defined(__GNUC__)
     Double4 x { left, previousLeft, right, previousRight };
+    auto& m = memory[static_cast<std::size_t> (parity)];
 
     for (std::size_t i = 0; i < sectionsPerChain; ++i)
     {
         const Double4 c { inPhase[i], quadrature[i], inPhase[i], quadrature[i] };
-        const Double4 py2 = load (y2[i].v), px2 = load (x2[i].v);
-        const Double4 y = c * (x + py2) - px2;
-        x2[i] = x1[i];
-        store (x1[i].v, x);
-        y2[i] = y1[i];
-        store (y1[i].v, y);
+        const Double4 y = c * (x + load (m.y[i].v)) - load (m.x[i].v);
+        store (m.x[i].v, x);
+        store (m.y[i].v, y);
         x = y;
     }
 
@@ -59,16 +55,15 @@ void HilbertPair::process (double left, double right, double& reL, double& imL, 
     imR = x[3];
 #else
     double x[4] { left, previousLeft, right, previousRight };
+    auto& m = memory[static_cast<std::size_t> (parity)];
 
     for (std::size_t i = 0; i < sectionsPerChain; ++i)
         for (int lane = 0; lane < 4; ++lane)
         {
             const double c = (lane & 1) ? quadrature[i] : inPhase[i];
-            const double y = c * (x[lane] + y2[i].v[lane]) - x2[i].v[lane];
-            x2[i].v[lane] = x1[i].v[lane];
-            x1[i].v[lane] = x[lane];
-            y2[i].v[lane] = y1[i].v[lane];
-            y1[i].v[lane] = y;
+            const double y = c * (x[lane] + m.y[i].v[lane]) - m.x[i].v[lane];
+            m.x[i].v[lane] = x[lane];
+            m.y[i].v[lane] = y;
             x[lane] = y;
         }
 
@@ -79,5 +74,6 @@ void HilbertPair::process (double left, double right, double& reL, double& imL, 
 #endif
     previousLeft = left;
     previousRight = right;
+    parity ^= 1;
 }
 } // namespace orvane

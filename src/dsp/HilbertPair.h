@@ -29,7 +29,15 @@ private:
         double v[4];
     };
 
-    std::array<Lanes, sectionsPerChain> x1 {}, x2 {}, y1 {}, y2 {};
+    // The sections look two samples back only, so each keeps one input and one output per
+    // sample parity: the slot of this parity holds n - 2 and is overwritten with n.
+    struct Memory
+    {
+        std::array<Lanes, sectionsPerChain> x {}, y {};
+    };
+
+    std::array<Memory, 2> memory {};
+    int parity = 0;
     double previousLeft = 0.0, previousRight = 0.0;
 };
 } // namespace orvane
