@@ -98,45 +98,54 @@ void ChainStage::writeAndReadTaps (float inL, float inR, const StageControls& c,
     delayLine.advance();
 }
 
-void ChainStage::finishSample (float& left, float& right, float hl, float hr, const float* g, const float* a,
-                               const StageControls& c, const StageBlock& b, bool phaser) noexcept
+ChainStage::Outputs ChainStage::notchAndPeak (float hl, float hr, const float* g, const StageControls& c, bool phaser) noexcept
 {
-    const float notchL = (hl + g[0]) * 0.5f * c.notchGain, notchR = (hr + g[1]) * 0.5f * c.notchGain;
-    const float peakL = (hl - g[0]) * 0.5f * c.peakGain, peakR = (hr - g[1]) * 0.5f * c.peakGain;
-    float outL = notchL + peakL, outR = notchR + peakR;
+    Outputs o;
+    o.notch[0] = (hl + g[0]) * 0.5f * c.notchGain;
+    o.notch[1] = (hr + g[1]) * 0.5f * c.notchGain;
+    o.peak[0] = (hl - g[0]) * 0.5f * c.peakGain;
+    o.peak[1] = (hr - g[1]) * 0.5f * c.peakGain;
+    o.out[0] = o.notch[0] + o.peak[0];
+    o.out[1] = o.notch[1] + o.peak[1];
 
     if (phaser)
     {
         const float lr = c.phaserLR, ms = c.phaserMS;
-        const float l = (1.0f + lr) * peakL + (1.0f - lr) * notchL;
-        const float r = (1.0f - lr) * peakR + (1.0f + lr) * notchR;
+        const float l = (1.0f + lr) * o.peak[0] + (1.0f - lr) * o.notch[0];
+        const float r = (1.0f - lr) * o.peak[1] + (1.0f + lr) * o.notch[1];
         const float mid = (l + r) * 0.5f;
-        const float side = ((notchL + notchR) * 0.5f - (peakL + peakR) * 0.5f) * (ms * 0.5f) + (l - r) * 0.5f;
-        outL = mid + side;
-        outR = mid - side;
+        const float side = ((o.notch[0] + o.notch[1]) * 0.5f - (o.peak[0] + o.peak[1]) * 0.5f) * (ms * 0.5f) + (l - r) * 0.5f;
+        o.out[0] = mid + side;
+        o.out[1] = mid - side;
     }
 
-    if (freqShifter.isActive())
-        freqShifter.process (outL, outR);
+    return o;
+}
 
+void ChainStage::storeTaps (const float* a, const float* g, const Outputs& o) noexcept
+{
     taps[0] = { a[0], a[1] };
     taps[1] = { g[0], g[1] };
-    taps[2] = { notchL, notchR };
-    taps[3] = { peakL, peakR };
-    taps[4] = { outL, outR };
+    taps[2] = { o.notch[0], o.notch[1] };
+    taps[3] = { o.peak[0], o.peak[1] };
+    taps[4] = { o.out[0], o.out[1] };
+}
 
+void ChainStage::mixOutput (float& left, float& right, const float* out, const float* a, const StageControls& c,
+                            const StageBlock& b) noexcept
+{
     if (! b.stereo)
     {
-        left = (outL + a[0]) * 0.5f;
-        right = (outR + a[1]) * 0.5f;
+        left = (out[0] + a[0]) * 0.5f;
+        right = (out[1] + a[1]) * 0.5f;
         return;
     }
 
     const float alpha = (1.0f + c.delayLR) * 0.5f, beta = (1.0f - c.delayLR) * 0.5f;
-    const float l = alpha * outL + beta * a[0];
-    const float r = beta * outR + alpha * a[1];
+    const float l = alpha * out[0] + beta * a[0];
+    const float r = beta * out[1] + alpha * a[1];
     const float mid = (l + r) * 0.5f;
-    const float side = ((a[0] + a[1]) * 0.5f - (outL + outR) * 0.5f) * (c.delayMS * 0.5f) + (l - r) * 0.5f;
+    const float side = ((a[0] + a[1]) * 0.5f - (out[0] + out[1]) * 0.5f) * (c.delayMS * 0.5f) + (l - r) * 0.5f;
     left = mid + side;
     right = mid - side;
 }
@@ -158,7 +167,14 @@ void ChainStage::processSample (float& left, float& right, const StageControls& 
 
     float hl = g[0], hr = g[1];
     bank.processSample (hl, hr, ramp);
-    finishSample (left, right, hl, hr, g, a, c, b, b.stereo && m.anyStereo);
+
+    auto o = notchAndPeak (hl, hr, g, c, b.stereo && m.anyStereo);
+
+    if (freqShifter.isActive())
+        freqShifter.process (o.out[0], o.out[1]);
+
+    storeTaps (a, g, o);
+    mixOutput (left, right, o.out, a, c, b);
 }
 
 void ChainStage::processRun (float* left, float* right, int n, const StageControls* controls, const StageBlock& b,
@@ -190,13 +206,32 @@ void ChainStage::processRun (float* left, float* right, int n, const StageContro
     bank.processRun (h.data(), n, ramp);
 
     const bool phaser = b.stereo && m.anyStereo;
+    Outputs last {};
 
     for (int i = 0; i < n; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
-        const float a[2] { aL[s], aR[s] };
         const float g[2] { gL[s], gR[s] };
-        finishSample (left[i], right[i], h[2 * s], h[2 * s + 1], g, a, controls[i], b, phaser);
+        last = notchAndPeak (h[2 * s], h[2 * s + 1], g, controls[i], phaser);
+        outL[s] = last.out[0];
+        outR[s] = last.out[1];
+    }
+
+    if (freqShifter.isActive())
+        freqShifter.processRun (outL.data(), outR.data(), n);
+
+    // nothing reads the taps inside a feed-forward run: only the last sample's are kept
+    const auto lastIndex = static_cast<std::size_t> (n - 1);
+    const float lastA[2] { aL[lastIndex], aR[lastIndex] }, lastG[2] { gL[lastIndex], gR[lastIndex] };
+    last.out[0] = outL[lastIndex];
+    last.out[1] = outR[lastIndex];
+    storeTaps (lastA, lastG, last);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        const float a[2] { aL[s], aR[s] }, out[2] { outL[s], outR[s] };
+        mixOutput (left[i], right[i], out, a, controls[i], b);
     }
 }
 } // namespace orvane

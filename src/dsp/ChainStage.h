@@ -53,8 +53,15 @@ private:
     float feedbackFor (int channel, const float* slotValues, const StageBlock&, float gate) noexcept;
     float decayingFeedback (int channel, const StageBlock&, float gate) noexcept;
     void writeAndReadTaps (float inL, float inR, const StageControls&, float* tapA, float* tapB) noexcept;
-    void finishSample (float& left, float& right, float hL, float hR, const float* g, const float* a,
-                       const StageControls&, const StageBlock&, bool phaser) noexcept;
+    struct Outputs
+    {
+        float notch[2], peak[2], out[2];
+    };
+
+    static Outputs notchAndPeak (float hL, float hR, const float* g, const StageControls&, bool phaser) noexcept;
+    void storeTaps (const float* a, const float* g, const Outputs&) noexcept;
+    static void mixOutput (float& left, float& right, const float* out, const float* a, const StageControls&,
+                           const StageBlock&) noexcept;
 
     StageDelayLine delayLine;
     AllpassBank bank;
@@ -64,7 +71,7 @@ private:
     std::array<std::array<clippers::Memory, 2>, numMatrixSlots> clipMemory {};
 
     static constexpr int maxRun = 32;
-    std::array<float, maxRun> gL {}, gR {}, aL {}, aR {};
+    std::array<float, maxRun> gL {}, gR {}, aL {}, aR {}, outL {}, outR {};
     std::array<float, 2 * maxRun> h {};   // interleaved left, right
 };
 } // namespace orvane

@@ -73,6 +73,18 @@ void FrequencyShifter::beginBlock (const ShifterBlockSetup& s, int n) noexcept
 ORVANE_TARGET_CLONES
 void FrequencyShifter::process (float& left, float& right) noexcept
 {
+    processOne (left, right);
+}
+
+ORVANE_TARGET_CLONES
+void FrequencyShifter::processRun (float* left, float* right, int n) noexcept
+{
+    for (int i = 0; i < n && isActive(); ++i)
+        processOne (left[i], right[i]);
+}
+
+inline void FrequencyShifter::processOne (float& left, float& right) noexcept
+{
     double xl = left, xr = right;
 
     // without feedback the loop through the last output is skipped altogether, so successive

@@ -37,7 +37,13 @@ public:
 
     void process (float& left, float& right) noexcept;
 
+    // A run of samples, stopping where the shifter falls silent; in one loop the processor
+    // overlaps one sample's Hilbert sections with the next one's.
+    void processRun (float* left, float* right, int numSamples) noexcept;
+
 private:
+    inline void processOne (float& left, float& right) noexcept;
+
     struct Rotor
     {
         double c = 1.0, s = 0.0;

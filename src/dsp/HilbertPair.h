@@ -6,8 +6,34 @@
 // A polyphase IIR Hilbert transformer: two chains of four allpass sections in z², whose
 // outputs are about 90 degrees apart over most of the band. One object transforms a left and
 // a right signal; the four chains (in-phase and quadrature of each side) run side by side.
+#if defined(__GNUC__)
+// The vector helpers are only ever inlined, so the calling convention this warns about never
+// applies.
+ #pragma GCC diagnostic push
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace orvane
 {
+namespace hilbertdetail
+{
+// The design's sections are y[n] = a² (x[n] + y[n-2]) - x[n-2]: its coefficients enter squared.
+// (Taken unsquared the two chains drift apart from 90 degrees and the image of a shift is only
+// 20 to 30 dB down instead of more than 40.)
+inline constexpr std::array<double, 4> squared (const std::array<double, 4>& a)
+{
+    return { a[0] * a[0], a[1] * a[1], a[2] * a[2], a[3] * a[3] };
+}
+
+
+#if defined(__GNUC__)
+typedef double Double4 __attribute__ ((vector_size (32)));
+
+inline Double4 load (const double* v) noexcept { return Double4 { v[0], v[1], v[2], v[3] }; }
+inline void store (double* v, Double4 x) noexcept { v[0] = x[0]; v[1] = x[1]; v[2] = x[2]; v[3] = x[3]; }
+#endif
+} // namespace hilbertdetail
+
 class HilbertPair
 {
 public:
@@ -40,4 +66,57 @@ private:
     int parity = 0;
     double previousLeft = 0.0, previousRight = 0.0;
 };
+namespace hilbertdetail
+{
+inline constexpr auto inPhase = squared (HilbertPair::inPhaseCoefficients);
+inline constexpr auto quadrature = squared (HilbertPair::quadratureCoefficients);
+}
+
+inline void HilbertPair::process (double left, double right, double& reL, double& imL, double& reR, double& imR) noexcept
+{
+    // the quadrature chain sees the input one sample late
+#if defined(__GNUC__)
+    hilbertdetail::Double4 x { left, previousLeft, right, previousRight };
+    auto& m = memory[static_cast<std::size_t> (parity)];
+
+    for (std::size_t i = 0; i < sectionsPerChain; ++i)
+    {
+        const hilbertdetail::Double4 c { hilbertdetail::inPhase[i], hilbertdetail::quadrature[i], hilbertdetail::inPhase[i], hilbertdetail::quadrature[i] };
+        const hilbertdetail::Double4 y = c * (x + hilbertdetail::load (m.y[i].v)) - hilbertdetail::load (m.x[i].v);
+        hilbertdetail::store (m.x[i].v, x);
+        hilbertdetail::store (m.y[i].v, y);
+        x = y;
+    }
+
+    reL = x[0];
+    imL = x[1];
+    reR = x[2];
+    imR = x[3];
+#else
+    double x[4] { left, previousLeft, right, previousRight };
+    auto& m = memory[static_cast<std::size_t> (parity)];
+
+    for (std::size_t i = 0; i < sectionsPerChain; ++i)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const double c = (lane & 1) ? hilbertdetail::quadrature[i] : hilbertdetail::inPhase[i];
+            const double y = c * (x[lane] + m.y[i].v[lane]) - m.x[i].v[lane];
+            m.x[i].v[lane] = x[lane];
+            m.y[i].v[lane] = y;
+            x[lane] = y;
+        }
+
+    reL = x[0];
+    imL = x[1];
+    reR = x[2];
+    imR = x[3];
+#endif
+    previousLeft = left;
+    previousRight = right;
+    parity ^= 1;
+}
 } // namespace orvane
+
+#if defined(__GNUC__)
+ #pragma GCC diagnostic pop
+#endif
