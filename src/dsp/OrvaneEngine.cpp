@@ -331,7 +331,10 @@ void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int fro
         c.tapB = dspmath::clampf (std::max (swept, 0.0f) * msPerSample, 0.0f, b.maxTap);
         c.cubic = b.hq && (lfoMoving || std::abs (smoothedDelay - delayTarget) > delayMovingAbove);
 
-        matrix.processSample (matrixBlock, signals.slotValues[s].data(), c.phaserLR, c.phaserMS);
+        if (matrixBlock.numSampleSlots > 0)
+            matrix.processSample (matrixBlock, signals.slotValues[s].data(), c.phaserLR, c.phaserMS);
+        else
+            c.phaserLR = c.phaserMS = 0.0f;
         const float stereoAmount = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
         c.delayLR = p.dlyStereoMS ? 0.0f : stereoAmount;
         c.delayMS = p.dlyStereoMS ? stereoAmount : 0.0f;
