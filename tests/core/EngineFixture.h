@@ -85,6 +85,16 @@ public:
         return std::abs (sum);
     }
 
+    // Routes matrix slot `slot` (0-based) to a destination.
+    static void setSlot (orvane::BlockParams& p, int slot, int destination, float amount, int shape = 0, float rate = 1.0f)
+    {
+        auto& s = p.slots[static_cast<size_t> (slot)];
+        s.destination = destination;
+        s.amount = amount;
+        s.shape = shape;
+        s.rate = rate;
+    }
+
     static float largestStep (const std::vector<float>& x, size_t from, size_t to)
     {
         float m = 0.0f;

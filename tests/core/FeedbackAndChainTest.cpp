@@ -18,13 +18,9 @@ void transparentChain (EngineFixture& f)
     f.params.notches = 0;
 }
 
-void staticSlot (BlockParams& p, int slot, int destination, float amount, int shape = shapeStatic, float rate = 1.0f)
+void staticSlot (BlockParams& p, int slot, int destination, float amount)
 {
-    auto& s = p.slots[static_cast<size_t> (slot)];
-    s.destination = destination;
-    s.amount = amount;
-    s.shape = shape;
-    s.rate = rate;
+    EngineFixture::setSlot (p, slot, destination, amount);
 }
 
 // Output of a tiny impulse after the static feedback slot has settled.

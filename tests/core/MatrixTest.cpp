@@ -11,11 +11,7 @@ namespace
 {
 void setSlot (BlockParams& p, int slot, int destination, float amount, int shape = shapeStatic, float rate = 1.0f)
 {
-    auto& s = p.slots[static_cast<size_t> (slot)];
-    s.destination = destination;
-    s.amount = amount;
-    s.shape = shape;
-    s.rate = rate;
+    EngineFixture::setSlot (p, slot, destination, amount, shape, rate);
 }
 
 void runOneBlock (EngineFixture& f, int n = 256)
