@@ -53,26 +53,18 @@ void AllpassBank::processSample (float& left, float& right, const SectionRamp& r
             continue;
 
         auto& st = states[i];
-        const Float4 x { st.x[0], st.x[1], st.x[2], st.x[3] };   // x1 in lanes 0, 1; x2 in 2, 3
-        const Float4 y { st.y[0], st.y[1], st.y[2], st.y[3] };
-        const Float4 x2 { st.x[2], st.x[3], 0.0f, 0.0f };
-        const Float4 y2 { st.y[2], st.y[3], 0.0f, 0.0f };
+        const Float4 x = Float4::load (st.x);   // x1 in lanes 0, 1; x2 in 2, 3
+        const Float4 y = Float4::load (st.y);
         const Float4 c1 { a1[i], a1[i], a1[i], a1[i] }, c2 { a2[i], a2[i], a2[i], a2[i] };
         const float k = 1.0f - w + a2[i] * w;
 
         // everything but the new input first, then h through one multiply-add
-        const Float4 rest = c1 * (x - y) + (x2 - c2 * y2);
+        const Float4 rest = c1 * (x - y) + (Float4::upperPair (x) - c2 * Float4::upperPair (y));
         const Float4 out = h * Float4 { k, k, k, k } + Float4 { w, w, w, w } * rest;
         const Float4 yn = c2 * h + rest;
 
-        st.x[2] = st.x[0];
-        st.x[3] = st.x[1];
-        st.x[0] = h[0];
-        st.x[1] = h[1];
-        st.y[2] = st.y[0];
-        st.y[3] = st.y[1];
-        st.y[0] = yn[0];
-        st.y[1] = yn[1];
+        Float4::lowerPairs (h, x).store (st.x);
+        Float4::lowerPairs (yn, y).store (st.y);
         h = out;
     }
 

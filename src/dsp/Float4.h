@@ -17,6 +17,29 @@ struct Float4
     friend Float4 operator+ (Float4 a, Float4 b) noexcept { return Float4 (a.v + b.v); }
     friend Float4 operator- (Float4 a, Float4 b) noexcept { return Float4 (a.v - b.v); }
     friend Float4 operator* (Float4 a, Float4 b) noexcept { return Float4 (a.v * b.v); }
+
+    static Float4 load (const float* p) noexcept
+    {
+        Native n;
+        __builtin_memcpy (&n, p, sizeof (n));
+        return Float4 (n);
+    }
+
+    void store (float* p) const noexcept { __builtin_memcpy (p, &v, sizeof (v)); }
+
+    // {a2, a3, a2, a3}: the upper pair moved down
+    static Float4 upperPair (Float4 a) noexcept
+    {
+        typedef int Mask __attribute__ ((vector_size (16)));
+        return Float4 (__builtin_shuffle (a.v, Mask { 2, 3, 2, 3 }));
+    }
+
+    // {a0, a1, b0, b1}
+    static Float4 lowerPairs (Float4 a, Float4 b) noexcept
+    {
+        typedef int Mask __attribute__ ((vector_size (16)));
+        return Float4 (__builtin_shuffle (a.v, b.v, Mask { 0, 1, 4, 5 }));
+    }
 #else
     float v[4];
 
@@ -32,6 +55,11 @@ struct Float4
     friend Float4 operator+ (Float4 a, Float4 b) noexcept { return map (a, b, [] (float x, float y) { return x + y; }); }
     friend Float4 operator- (Float4 a, Float4 b) noexcept { return map (a, b, [] (float x, float y) { return x - y; }); }
     friend Float4 operator* (Float4 a, Float4 b) noexcept { return map (a, b, [] (float x, float y) { return x * y; }); }
+
+    static Float4 load (const float* p) noexcept { return { p[0], p[1], p[2], p[3] }; }
+    void store (float* p) const noexcept { for (int i = 0; i < 4; ++i) p[i] = v[i]; }
+    static Float4 upperPair (Float4 a) noexcept { return { a.v[2], a.v[3], a.v[2], a.v[3] }; }
+    static Float4 lowerPairs (Float4 a, Float4 b) noexcept { return { a.v[0], a.v[1], b.v[0], b.v[1] }; }
 #endif
 
     float operator[] (int i) const noexcept { return v[i]; }
