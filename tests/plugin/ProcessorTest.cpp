@@ -93,3 +93,40 @@ TEST (Processor, SettingsAreReadAgainByEachNewInstance)
     second.presetManager.setIntSetting ("hqSweepInterp", 0);
     second.presetManager.setIntSetting ("fbInputClamp", 1);
 }
+
+// The framework's parameter objects map, snap and print exactly as the parameter table says.
+TEST (Processor, FrameworkParametersFollowTheTable)
+{
+    OrvaneAudioProcessor p;
+
+    struct Case { const char* what; const char* id; float set; float stored; const char* text; };
+
+    for (const auto& c : std::initializer_list<Case> {
+             { "delay snaps to 0.0001 ms", "delay", 3.14159f, 3.1416f, "3.1416" },
+             { "fsShift snaps tiny values to 0", "fsShift", 0.02f, 0.0f, "0.00" },
+             { "lfoSpeed keeps them", "lfoSpeed", 0.02f, 0.02f, "0.02" },
+             { "mxLfoSpeed clamps", "mxLfoSpeed", 8.0f, 4.0f, "4.00\xc3\x97" },
+             { "centre text switches unit on the raw value", "center", 999.6f, 999.6f, "1000 Hz" },
+             { "slot amount", "mxS2Amt", 0.6f, 0.6f, "+1%" },
+             { "slot rate off", "mxS2Rate", 0.004f, 0.004f, "Off" },
+             { "formula one decimal", "formula", 12.34f, 12.3f, "12.3" },
+             { "choice", "chainMode", 2.0f, 2.0f, "x4" } })
+    {
+        SCOPED_TRACE (c.what);
+        auto* param = p.parameters.getParameter (c.id);
+        ASSERT_NE (param, nullptr);
+        param->setValueNotifyingHost (param->convertTo0to1 (c.set));
+        EXPECT_NEAR (p.parameters.getRawParameterValue (c.id)->load(), c.stored, 2e-4f);
+        EXPECT_EQ (param->getCurrentValueAsText(), juce::String::fromUTF8 (c.text));
+    }
+
+    // the middle of the centre's travel is the geometric mean of its ends
+    auto* centre = p.parameters.getParameter ("center");
+    centre->setValueNotifyingHost (0.5f);
+    EXPECT_NEAR (p.parameters.getRawParameterValue ("center")->load(), std::sqrt (70.0f * 18500.0f), 0.05f);
+    EXPECT_EQ (centre->getCurrentValueAsText(), "1.14 kHz");
+
+    auto* delay = p.parameters.getParameter ("delay");
+    delay->setValueNotifyingHost (0.51f);
+    EXPECT_NEAR (p.parameters.getRawParameterValue ("delay")->load(), 0.02f, 1e-6f);
+}
