@@ -61,43 +61,4 @@ void MainLfo::beginBlock (const LfoBlockSetup& s) noexcept
     anchor = s.anchorMs;
 }
 
-float MainLfo::process (float d, bool& moving) noexcept
-{
-    if (resetPending && gain <= 0.0f)
-    {
-        phi = 0.0;
-        resetPending = false;
-    }
-
-    const bool fadingOut = ! active || resetPending;
-    gain = fadingOut ? std::max (gain - fadeStep, 0.0f) : std::min (gain + fadeStep, 1.0f);
-
-    if (! (gain > 0.0f))
-    {
-        moving = false;
-        return d;
-    }
-
-    if (phi != cachedPhase || shape != cachedShape)
-    {
-        cachedValue = shapeValue (shape, phi);
-        cachedPhase = phi;
-        cachedShape = shape;
-    }
-
-    float v = cachedValue;
-
-    if (centerLock)
-        v = 2.0f * v - 1.0f;
-
-    const float o = dspmath::clampf (anchor + v * (d - anchor), -10.0f, 10.0f);
-    const float w = d + gain * (o - d);
-
-    moving = fadingOut || gain < 1.0f || increment != 0.0;
-
-    if (active)
-        phi = dspmath::frac (phi + increment);
-
-    return w;
-}
 } // namespace orvane

@@ -2,6 +2,8 @@
 
 #include "dsp/DspMath.h"
 
+#include <algorithm>
+
 // The main LFO: sweeps the delay between the anchor and the delay setting, free running or
 // on the host tempo, with a 15 ms fade when switched or reset.
 namespace orvane
@@ -65,4 +67,44 @@ private:
     int cachedShape = -1;
     float cachedValue = 0.0f;
 };
+// Inline: it runs once per sample for the whole engine.
+inline float MainLfo::process (float d, bool& moving) noexcept
+{
+    if (resetPending && gain <= 0.0f)
+    {
+        phi = 0.0;
+        resetPending = false;
+    }
+
+    const bool fadingOut = ! active || resetPending;
+    gain = fadingOut ? std::max (gain - fadeStep, 0.0f) : std::min (gain + fadeStep, 1.0f);
+
+    if (! (gain > 0.0f))
+    {
+        moving = false;
+        return d;
+    }
+
+    if (phi != cachedPhase || shape != cachedShape)
+    {
+        cachedValue = shapeValue (shape, phi);
+        cachedPhase = phi;
+        cachedShape = shape;
+    }
+
+    float v = cachedValue;
+
+    if (centerLock)
+        v = 2.0f * v - 1.0f;
+
+    const float o = dspmath::clampf (anchor + v * (d - anchor), -10.0f, 10.0f);
+    const float w = d + gain * (o - d);
+
+    moving = fadingOut || gain < 1.0f || increment != 0.0;
+
+    if (active)
+        phi = dspmath::frac (phi + increment);
+
+    return w;
+}
 } // namespace orvane
