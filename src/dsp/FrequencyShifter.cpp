@@ -79,7 +79,31 @@ void FrequencyShifter::process (float& left, float& right) noexcept
 ORVANE_TARGET_CLONES
 void FrequencyShifter::processRun (float* left, float* right, int n) noexcept
 {
-    for (int i = 0; i < n && isActive(); ++i)
+    int i = 0;
+
+    // Without feedback two samples go through the Hilbert pair at once, as long as the
+    // shifter stays audible for both (once silent its state must stay as it was).
+    const auto activeForTwo = [this] { return target > 0.0f || gain - 2.0 * step > activeGainFloor; };
+
+    if (feedback == 0.0)
+    {
+        for (; i + 1 < n && activeForTwo(); i += 2)
+        {
+            double inL[2], inR[2], out[2][4];
+
+            for (int k = 0; k < 2; ++k)
+            {
+                inL[k] = dspmath::clampd (left[i + k], -inputLimit, inputLimit);
+                inR[k] = dspmath::clampd (right[i + k], -inputLimit, inputLimit);
+            }
+
+            hilbert.processTwo (inL, inR, out);
+            combine (left[i], right[i], out[0][0], out[0][1], out[0][2], out[0][3]);
+            combine (left[i + 1], right[i + 1], out[1][0], out[1][1], out[1][2], out[1][3]);
+        }
+    }
+
+    for (; i < n && isActive(); ++i)
         processOne (left[i], right[i]);
 }
 
@@ -100,7 +124,12 @@ inline void FrequencyShifter::processOne (float& left, float& right) noexcept
 
     double reL, imL, reR, imR;
     hilbert.process (xl, xr, reL, imL, reR, imR);
+    combine (left, right, reL, imL, reR, imR);
+}
 
+// Everything after the Hilbert pair: oscillators, offsets, the shifted pair, width and fade.
+inline void FrequencyShifter::combine (float& left, float& right, double reL, double imL, double reR, double imR) noexcept
+{
     // a shift of 0 Hz leaves the oscillators where they are
     if (rotLeft.s != 0.0 || rotLeft.c != 1.0)
         rotate (oscLeft.c, oscLeft.s, rotLeft.c, rotLeft.s);

@@ -43,6 +43,7 @@ public:
 
 private:
     inline void processOne (float& left, float& right) noexcept;
+    inline void combine (float& left, float& right, double reL, double imL, double reR, double imR) noexcept;
 
     struct Rotor
     {

@@ -48,6 +48,11 @@ public:
     // The in-phase (re) and quadrature (im) outputs of each side for one input pair.
     void process (double left, double right, double& reLeft, double& imLeft, double& reRight, double& imRight) noexcept;
 
+    // Two consecutive input pairs. The sections reach two samples back only, so the two
+    // samples' computations are independent and the processor runs them side by side.
+    // out[k] = { re L, im L, re R, im R } of sample k.
+    void processTwo (const double* left, const double* right, double out[2][4]) noexcept;
+
 private:
     // lanes: left in-phase, left quadrature, right in-phase, right quadrature
     struct Lanes
@@ -115,6 +120,38 @@ inline void HilbertPair::process (double left, double right, double& reL, double
     previousRight = right;
     parity ^= 1;
 }
+inline void HilbertPair::processTwo (const double* left, const double* right, double out[2][4]) noexcept
+{
+#if defined(__GNUC__)
+    using hilbertdetail::Double4;
+    Double4 x0 { left[0], previousLeft, right[0], previousRight };
+    Double4 x1 { left[1], left[0], right[1], right[0] };
+    auto& m0 = memory[static_cast<std::size_t> (parity)];
+    auto& m1 = memory[static_cast<std::size_t> (parity ^ 1)];
+
+    for (std::size_t i = 0; i < sectionsPerChain; ++i)
+    {
+        const Double4 c { hilbertdetail::inPhase[i], hilbertdetail::quadrature[i], hilbertdetail::inPhase[i], hilbertdetail::quadrature[i] };
+        const Double4 y0 = c * (x0 + hilbertdetail::load (m0.y[i].v)) - hilbertdetail::load (m0.x[i].v);
+        const Double4 y1 = c * (x1 + hilbertdetail::load (m1.y[i].v)) - hilbertdetail::load (m1.x[i].v);
+        hilbertdetail::store (m0.x[i].v, x0);
+        hilbertdetail::store (m0.y[i].v, y0);
+        hilbertdetail::store (m1.x[i].v, x1);
+        hilbertdetail::store (m1.y[i].v, y1);
+        x0 = y0;
+        x1 = y1;
+    }
+
+    hilbertdetail::store (out[0], x0);
+    hilbertdetail::store (out[1], x1);
+    previousLeft = left[1];
+    previousRight = right[1];
+#else
+    process (left[0], right[0], out[0][0], out[0][1], out[0][2], out[0][3]);
+    process (left[1], right[1], out[1][0], out[1][1], out[1][2], out[1][3]);
+#endif
+}
+
 } // namespace orvane
 
 #if defined(__GNUC__)

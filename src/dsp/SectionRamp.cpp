@@ -58,7 +58,19 @@ void SectionRamp::start (const SweepGeometry& g, int rampLength, bool snap) noex
     }
 
     active = count;
-    remaining = rampLength;
+
+    // when nothing moves (the usual block with a settled sweep) there is no ramp at all, so
+    // the stages take their fastest path
+    bool moving = false;
+
+    for (int j = 0; j < count && ! moving; ++j)
+    {
+        const auto i = static_cast<std::size_t> (j);
+        moving = a1Inc[i] != 0.0f || a2Inc[i] != 0.0f || mixInc[i] != 0.0f || a1[i] != a1Target[i]
+                 || a2[i] != a2Target[i] || mix[i] != mixTarget[i];
+    }
+
+    remaining = moving ? rampLength : 0;
 }
 
 void SectionRamp::step() noexcept
