@@ -9,22 +9,29 @@ namespace orvane
 {
 namespace
 {
+// The sections keep d = x - y, the difference of input and output, instead of the output:
+// y[n] = a2 x[n] + a1 x[n-1] + x[n-2] - a1 y[n-1] - a2 y[n-2] becomes
+// d[n] = (1 - a2) (x[n] - x[n-2]) - a2 d[n-2] - a1 d[n-1], and y = x - d.
+// Near z = 1 (a1 ≈ -2, a2 ≈ 1) y follows x closely, so d is small and keeps its precision in
+// 32 bits where y itself would lose the low notches' depth; and d[n-1] enters through a single
+// multiply-add, which keeps the recursion short.
 struct Section
 {
-    float x1, x2, y1, y2;
+    float x1, x2, d1, d2;
 
-    // The section and its weighted mix in one: h + (y - h) · mix, written so that the new
-    // input h only enters through one multiply-add, which keeps the chain from section to
-    // section short.
+    // The section and its weighted mix in one: h + (y - h) · mix = h - mix · d, written so
+    // that the new input h only enters through one multiply-add, which keeps the chain from
+    // section to section short.
     inline float process (float h, float a1, float a2, float mix) noexcept
     {
-        const float rest = a1 * (x1 - y1) + (x2 - a2 * y2);
-        const float y = a2 * h + rest;
+        const float b = 1.0f - a2;
+        const float rest = -(b * x2) - a2 * d2 - a1 * d1;
+        const float d = b * h + rest;
         x2 = x1;
         x1 = h;
-        y2 = y1;
-        y1 = y;
-        return h * (1.0f - mix + a2 * mix) + mix * rest;
+        d2 = d1;
+        d1 = d;
+        return h * (1.0f - mix * b) - mix * rest;
     }
 };
 
@@ -54,17 +61,18 @@ void AllpassBank::processSample (float& left, float& right, const SectionRamp& r
 
         auto& st = states[i];
         const Float4 x = Float4::load (st.x);   // x1 in lanes 0, 1; x2 in 2, 3
-        const Float4 y = Float4::load (st.y);
-        const Float4 c1 { a1[i], a1[i], a1[i], a1[i] }, c2 { a2[i], a2[i], a2[i], a2[i] };
-        const float k = 1.0f - w + a2[i] * w;
+        const Float4 d = Float4::load (st.d);   // d1 in lanes 0, 1; d2 in 2, 3
+        const float b = 1.0f - a2[i];
+        const Float4 c1 { a1[i], a1[i], a1[i], a1[i] }, c2 { a2[i], a2[i], a2[i], a2[i] }, cb { b, b, b, b };
+        const float k = 1.0f - w * b;
 
         // everything but the new input first, then h through one multiply-add
-        const Float4 rest = c1 * (x - y) + (Float4::upperPair (x) - c2 * Float4::upperPair (y));
-        const Float4 out = h * Float4 { k, k, k, k } + Float4 { w, w, w, w } * rest;
-        const Float4 yn = c2 * h + rest;
+        const Float4 rest = Float4 {} - cb * Float4::upperPair (x) - c2 * Float4::upperPair (d) - c1 * d;
+        const Float4 out = h * Float4 { k, k, k, k } - Float4 { w, w, w, w } * rest;
+        const Float4 dn = cb * h + rest;
 
         Float4::lowerPairs (h, x).store (st.x);
-        Float4::lowerPairs (yn, y).store (st.y);
+        Float4::lowerPairs (dn, d).store (st.d);
         h = out;
     }
 
@@ -74,23 +82,22 @@ void AllpassBank::processSample (float& left, float& right, const SectionRamp& r
 
 namespace
 {
-// One section on both channels (lanes 0 and 1; 2 and 3 idle), arranged so that the only
-// loop-carried chain is one multiply-add on y1.
+// One section on both channels (lanes 0 and 1; 2 and 3 idle) in the difference form above:
+// the only loop-carried chain is one multiply-add on d1.
 struct StereoSection
 {
-    Float4 x1, x2, y1, y2;
+    Float4 x1, x2, d1, d2;
 
     template <bool unitWeight = false>
     inline Float4 process (Float4 h, Float4 a1, Float4 a2, Float4 w) noexcept
     {
-        // a1 · (x1 - y1) rather than a1 · x1 - a1 · y1: near z = 1 (a1 ≈ -2) the two products
-        // nearly cancel and 32 bits would lose the low notches' depth
-        const Float4 y = a1 * (x1 - y1) + (a2 * (h - y2) + x2);
+        const Float4 one { 1.0f, 1.0f, 1.0f, 1.0f };
+        const Float4 d = ((one - a2) * (h - x2) - a2 * d2) - a1 * d1;
         x2 = x1;
         x1 = h;
-        y2 = y1;
-        y1 = y;
-        return unitWeight ? y : h + (y - h) * w;
+        d2 = d1;
+        d1 = d;
+        return unitWeight ? h - d : h - w * d;
     }
 };
 
@@ -119,13 +126,13 @@ inline void storePair (float* h, int s, Float4 v) noexcept
 
 StereoSection toStereo (const Section& l, const Section& r) noexcept
 {
-    return { { l.x1, r.x1, 0, 0 }, { l.x2, r.x2, 0, 0 }, { l.y1, r.y1, 0, 0 }, { l.y2, r.y2, 0, 0 } };
+    return { { l.x1, r.x1, 0, 0 }, { l.x2, r.x2, 0, 0 }, { l.d1, r.d1, 0, 0 }, { l.d2, r.d2, 0, 0 } };
 }
 
 void fromStereo (const StereoSection& s, Section& l, Section& r) noexcept
 {
-    l = { s.x1[0], s.x2[0], s.y1[0], s.y2[0] };
-    r = { s.x1[1], s.x2[1], s.y1[1], s.y2[1] };
+    l = { s.x1[0], s.x2[0], s.d1[0], s.d2[0] };
+    r = { s.x1[1], s.x2[1], s.d1[1], s.d2[1] };
 }
 } // namespace
 
@@ -179,13 +186,13 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
     {
         const auto& st = states[i];
         const auto c = static_cast<std::size_t> (channel);
-        return Section { st.x[c], st.x[c + 2], st.y[c], st.y[c + 2] };
+        return Section { st.x[c], st.x[c + 2], st.d[c], st.d[c + 2] };
     };
     const auto save = [this] (int channel, std::size_t i, const Section& s)
     {
         auto& st = states[i];
         const auto c = static_cast<std::size_t> (channel);
-        st.x[c] = s.x1; st.x[c + 2] = s.x2; st.y[c] = s.y1; st.y[c + 2] = s.y2;
+        st.x[c] = s.x1; st.x[c + 2] = s.x2; st.d[c] = s.d1; st.d[c + 2] = s.d2;
     };
     constexpr int L = 0, R = 1;
     const auto coefficients = [&ramp] (std::size_t i)

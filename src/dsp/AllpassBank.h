@@ -23,11 +23,12 @@ public:
 
 private:
     // Per section both channels' state side by side, so one sample's update of a section is two
-    // loads and two stores: {x1 L, x1 R, x2 L, x2 R} and {y1 L, y1 R, y2 L, y2 R}.
+    // loads and two stores: inputs {x1 L, x1 R, x2 L, x2 R} and input-minus-output differences
+    // {d1 L, d1 R, d2 L, d2 R}.
     struct StoredSection
     {
         float x[4];
-        float y[4];
+        float d[4];
     };
 
     std::array<StoredSection, maxSections> states {};

@@ -76,11 +76,9 @@ TEST (NotchResponse, MeasuredResponseMatchesTheGeometry)
             if (expected < -30.0)
                 continue;
 
-            // Sections far below 200 Hz sit so close to z = 1 that 32-bit arithmetic alone
-            // moves their response by up to a few tenths of a dB.
-            const double tolerance = hz < 200.0 ? 0.3 : 0.05;
+            // also far down, where the sections sit close to z = 1 and 32 bits are tight
             ++compared;
-            ASSERT_NEAR (toDb (EngineFixture::magnitudeAt (ir, hz, c.sampleRate)), expected, tolerance) << hz << " Hz";
+            ASSERT_NEAR (toDb (EngineFixture::magnitudeAt (ir, hz, c.sampleRate)), expected, 0.02) << hz << " Hz";
         }
 
         EXPECT_GT (compared, 100);
