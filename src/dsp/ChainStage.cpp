@@ -206,23 +206,24 @@ void ChainStage::processRun (float* left, float* right, int n, const StageContro
     bank.processRun (h.data(), n, ramp);
 
     const bool phaser = b.stereo && m.anyStereo;
-    Outputs last {};
 
     for (int i = 0; i < n; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
         const float g[2] { gL[s], gR[s] };
-        last = notchAndPeak (h[2 * s], h[2 * s + 1], g, controls[i], phaser);
-        outL[s] = last.out[0];
-        outR[s] = last.out[1];
+        const auto o = notchAndPeak (h[2 * s], h[2 * s + 1], g, controls[i], phaser);
+        outL[s] = o.out[0];
+        outR[s] = o.out[1];
     }
-
-    if (freqShifter.isActive())
-        freqShifter.processRun (outL.data(), outR.data(), n);
 
     // nothing reads the taps inside a feed-forward run: only the last sample's are kept
     const auto lastIndex = static_cast<std::size_t> (n - 1);
     const float lastA[2] { aL[lastIndex], aR[lastIndex] }, lastG[2] { gL[lastIndex], gR[lastIndex] };
+    auto last = notchAndPeak (h[2 * lastIndex], h[2 * lastIndex + 1], lastG, controls[n - 1], phaser);
+
+    if (freqShifter.isActive())
+        freqShifter.processRun (outL.data(), outR.data(), n);
+
     last.out[0] = outL[lastIndex];
     last.out[1] = outR[lastIndex];
     storeTaps (lastA, lastG, last);
