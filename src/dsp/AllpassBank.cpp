@@ -151,17 +151,41 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
 
     Float4 carry = j.process (loadPair (h, 0), a1j, a2j, wj);
 
-    for (int s = 1; s < n; ++s)
+    if (ramping && rampSteps >= n)
     {
-        if (ramping)
-        {
-            cj.at (s + 1, rampSteps, a1j, a2j, wj);
-            ck.at (s, rampSteps, a1k, a2k, wk);
-        }
+        // the ramp covers the whole run: the coefficients are base + increment · steps, with
+        // the steps counted in vectors (section j is one step ahead of section k)
+        const auto splat = [] (float v) { return Float4 { v, v, v, v }; };
+        const Float4 b1j = splat (cj.a1), b2j = splat (cj.a2), bwj = splat (cj.w);
+        const Float4 i1j = splat (cj.a1Inc), i2j = splat (cj.a2Inc), iwj = splat (cj.wInc);
+        const Float4 b1k = splat (ck.a1), b2k = splat (ck.a2), bwk = splat (ck.w);
+        const Float4 i1k = splat (ck.a1Inc), i2k = splat (ck.a2Inc), iwk = splat (ck.wInc);
+        const Float4 one = splat (1.0f);
+        Float4 stepJ = splat (2.0f), stepK = one;
 
-        const Float4 next = j.template process<unitWeights> (loadPair (h, s), a1j, a2j, wj);
-        storePair (h, s - 1, k.template process<unitWeights> (carry, a1k, a2k, wk));
-        carry = next;
+        for (int s = 1; s < n; ++s)
+        {
+            const Float4 next = j.process (loadPair (h, s), b1j + i1j * stepJ, b2j + i2j * stepJ, bwj + iwj * stepJ);
+            storePair (h, s - 1, k.process (carry, b1k + i1k * stepK, b2k + i2k * stepK, bwk + iwk * stepK));
+            carry = next;
+            stepJ = stepJ + one;
+            stepK = stepK + one;
+        }
+    }
+    else
+    {
+        for (int s = 1; s < n; ++s)
+        {
+            if (ramping)
+            {
+                cj.at (s + 1, rampSteps, a1j, a2j, wj);
+                ck.at (s, rampSteps, a1k, a2k, wk);
+            }
+
+            const Float4 next = j.template process<unitWeights> (loadPair (h, s), a1j, a2j, wj);
+            storePair (h, s - 1, k.template process<unitWeights> (carry, a1k, a2k, wk));
+            carry = next;
+        }
     }
 
     if (ramping)
