@@ -231,7 +231,6 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
     {
         const auto i = static_cast<std::size_t> (j);
         Section sl = load (L, i), sr = load (R, i);
-        const auto c = coefficients (i);
 
         for (int s = 0; s < n; ++s)
         {
@@ -246,7 +245,6 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
             h[2 * s + 1] = sr.process (h[2 * s + 1], a1, a2, w);
         }
 
-        (void) c;
         save (L, i, sl);
         save (R, i, sr);
     };

@@ -39,7 +39,6 @@ OrvaneAudioProcessor::~OrvaneAudioProcessor() = default;
 
 void OrvaneAudioProcessor::readEngineOptions()
 {
-    using namespace orvane::settingKeys;
     lfoHostSync.store (presetManager.intSetting (orvane::settingKeys::lfoHostSync, 1) != 0, std::memory_order_relaxed);
     fbInputClamp.store (presetManager.intSetting (orvane::settingKeys::fbInputClamp, 1) != 0, std::memory_order_relaxed);
     hqSweepInterp.store (presetManager.intSetting (orvane::settingKeys::hqSweepInterp, 0) != 0, std::memory_order_relaxed);
