@@ -79,22 +79,8 @@ float ChainStage::decayingFeedback (int ch, const StageBlock& b, float gate) noe
 void ChainStage::writeAndReadTaps (float inL, float inR, const StageControls& c, float* tapA, float* tapB) noexcept
 {
     delayLine.write (inL, inR);
-
-    // both taps at zero delay read back exactly what was just written
-    if (c.tapA == 0.0f && c.tapB == 0.0f)
-    {
-        tapA[0] = tapB[0] = std::isfinite (inL) ? inL : 0.0f;
-        tapA[1] = tapB[1] = std::isfinite (inR) ? inR : 0.0f;
-    }
-    else
-    {
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            tapA[ch] = delayLine.read (ch, c.tapA, c.cubic);
-            tapB[ch] = delayLine.read (ch, c.tapB, c.cubic);
-        }
-    }
-
+    delayLine.readPair (c.tapA, c.cubic, tapA[0], tapA[1]);
+    delayLine.readPair (c.tapB, c.cubic, tapB[0], tapB[1]);
     delayLine.advance();
 }
 
@@ -134,7 +120,8 @@ void ChainStage::storeTaps (const float* a, const float* g, const Outputs& o) no
 void ChainStage::mixOutput (float& left, float& right, const float* out, const float* a, const StageControls& c,
                             const StageBlock& b) noexcept
 {
-    if (! b.stereo)
+    // mono, or no stereo delay amount: each channel is (out + dry) / 2
+    if (! b.stereo || (c.delayLR == 0.0f && c.delayMS == 0.0f))
     {
         left = (out[0] + a[0]) * 0.5f;
         right = (out[1] + a[1]) * 0.5f;

@@ -27,6 +27,10 @@ public:
     // the delay is at least 2 samples, else linear.
     float read (int channel, float delaySamples, bool cubic) const noexcept;
 
+    // Both channels at one delay: the position arithmetic once for the pair. A delay of 0
+    // returns the sample just written.
+    void readPair (float delaySamples, bool cubic, float& left, float& right) const noexcept;
+
     // Moves the write position on; call after both taps are read.
     void advance() noexcept { writeIndex = writeIndex + 1 == len ? 0 : writeIndex + 1; }
 
