@@ -8,15 +8,6 @@
 
 using namespace statetest;
 
-namespace
-{
-juce::String attributeOf (const juce::MemoryBlock& blob, const char* name)
-{
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (xmlOf (blob).c_str()));
-    return xml != nullptr ? xml->getStringAttribute (name) : juce::String ("<no xml>");
-}
-} // namespace
-
 TEST (HostState, BlobFormat)
 {
     OrvaneAudioProcessor p;
@@ -169,7 +160,7 @@ TEST (HostState, PhaseTexts)
     for (const auto& c : std::initializer_list<Case> {
              { "three tokens", "0.1 0.2 0.3", "0.5", 0.25, 0.1, 0.3, 0.0, 0.5, 0.0 },
              { "wrapped", "1.25 -0.25 7", "-0.25 1.25", -0.25, 0.25, 0.0, 0.0, 0.75, 0.25 },
-             { "not numbers", "junk inf nan 0.5", "x y", 1e400, 0.0, 0.0, 0.5, 0.0, 0.0 } })
+             { "not numbers", "junk inf nan 0.5", "x y", std::numeric_limits<double>::infinity(), 0.0, 0.0, 0.5, 0.0, 0.0 } })
     {
         SCOPED_TRACE (c.what);
         OrvaneAudioProcessor p;
@@ -187,7 +178,7 @@ TEST (HostState, PhaseTexts)
         restore (p, wrap (xml));
 
         const auto& s = p.engineShared;
-        EXPECT_NEAR (s.lfoPhase.load(), c.lfo == 1e400 ? 0.0 : c.lfo - std::floor (c.lfo), 1e-9);
+        EXPECT_NEAR (s.lfoPhase.load(), std::isfinite (c.lfo) ? c.lfo - std::floor (c.lfo) : 0.0, 1e-9);
         EXPECT_NEAR (s.mxLfoPhases[0].load(), c.slot0, 1e-9);
         EXPECT_NEAR (s.mxLfoPhases[2].load(), c.slot2, 1e-9);
         EXPECT_NEAR (s.mxLfoPhases[3].load(), c.slot3, 1e-9);
@@ -248,7 +239,7 @@ TEST (HostState, MutatedBlobsAreIgnoredOrAppliedWhole)
         else if (kind == 2)
             blob.insert ("\"<>/=&;\x01\x80", 9, at (rng));
         else
-            blob.removeSection (at (rng), 1 + round % 40);
+            blob.removeSection (at (rng), static_cast<size_t> (1 + round % 40));
 
         const auto before = save (p);
         const int generation = p.stateGeneration;
@@ -292,6 +283,8 @@ TEST (HostState, FixtureCorpus)
         EXPECT_EQ (accepted, f.getFileName().startsWith ("accepted-"));
 
         if (! accepted)
+        {
             EXPECT_EQ (save (p), before);
+        }
     }
 }
