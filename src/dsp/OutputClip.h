@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 // The final safety clip: transparent below 0.8, a parabolic knee to 0.98 with zero slope at
@@ -11,22 +12,19 @@ constexpr float kneeEnd = 1.16f;
 constexpr float ceiling = 0.98f;
 constexpr float kneeCurve = 0.72f;   // 2 · (kneeEnd - knee): the slope reaches 0 at kneeEnd
 
+// Written without branches: on a loud, noisy signal the sample-by-sample choice between the
+// three pieces would be a coin toss for the branch predictor. Below the knee d is 0 and the
+// sample passes exactly; above kneeEnd d stops growing and the curve sits at the ceiling.
 inline float apply (float x) noexcept
 {
     const float a = std::abs (x);
-
-    if (a <= knee)
-        return x;
-
-    const float d = a - knee;
-    const float shaped = a < kneeEnd ? knee + d - d * d / kneeCurve : ceiling;
-    return x < 0.0f ? -shaped : shaped;
+    const float d = std::min (std::max (a - knee, 0.0f), kneeEnd - knee);
+    return std::copysign (std::min (a, knee) + d - d * d / kneeCurve, x);
 }
 
 // How far into the knee the sample is, 0..1, before the clip.
 inline float meter (float x) noexcept
 {
-    const float m = (std::abs (x) - knee) / (kneeEnd - knee);
-    return m < 0.0f ? 0.0f : (m > 1.0f ? 1.0f : m);
+    return std::min (std::max ((std::abs (x) - knee) * (1.0f / (kneeEnd - knee)), 0.0f), 1.0f);
 }
 } // namespace orvane::outputclip
