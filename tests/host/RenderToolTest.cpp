@@ -127,6 +127,46 @@ TEST_F (RenderTool, LoadsAPresetBeforeRendering)
     EXPECT_FALSE (inFolder ("x.wav").exists());
 }
 
+TEST_F (RenderTool, ReadsNotesFromAMidiFile)
+{
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::noteOn (1, 45, static_cast<juce::uint8> (100)), 0.0);
+    track.addEvent (juce::MidiMessage::noteOff (1, 45), 480.0);
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (960);
+    file.addTrack (track);
+
+    const auto midi = inFolder ("notes.mid");
+    {
+        juce::FileOutputStream out (midi);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (file.writeTo (out));
+    }
+
+    const auto follows = inFolder ("follows.wav"), plain = inFolder ("plain.wav");
+    const juce::StringArray common { "--signal", "noise", "--seconds", "0.5", "--param", "centerKeyFollow=1" };
+    auto withMidi = common;
+    withMidi.addArray ({ "--midi", midi.getFullPathName(), "--out", follows.getFullPathName() });
+    auto without = common;
+    without.addArray ({ "--out", plain.getFullPathName() });
+    ASSERT_EQ (runTool (withMidi).exitCode, 0);
+    ASSERT_EQ (runTool (without).exitCode, 0);
+
+    // note 45 moves the notches to 110 Hz · (500 / 1000): the renders differ
+    juce::MemoryBlock a, b;
+    ASSERT_TRUE (follows.loadFileAsData (a));
+    ASSERT_TRUE (plain.loadFileAsData (b));
+    EXPECT_EQ (a.getSize(), b.getSize());
+    EXPECT_NE (a, b);
+
+    const auto junk = inFolder ("junk.mid");
+    ASSERT_TRUE (junk.replaceWithText ("not midi"));
+    const auto r = runTool ({ "--signal", "noise", "--midi", junk.getFullPathName(), "--out", inFolder ("x.wav").getFullPathName() });
+    EXPECT_NE (r.exitCode, 0);
+    EXPECT_TRUE (r.output.startsWith ("orvane-render: error: ")) << r.output;
+    EXPECT_FALSE (inFolder ("x.wav").exists());
+}
+
 TEST_F (RenderTool, ListsTheParameters)
 {
     const auto r = runTool ({ "--list-params" });
