@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane::dspmath
@@ -10,8 +11,9 @@ constexpr double twoPi = 2.0 * pi;
 // x - floor(x): the fractional part, also for negative x.
 inline double frac (double x) noexcept { return x - std::floor (x); }
 
-inline float clampf (float x, float lo, float hi) noexcept { return x < lo ? lo : (x > hi ? hi : x); }
-inline double clampd (double x, double lo, double hi) noexcept { return x < lo ? lo : (x > hi ? hi : x); }
+// min and max rather than branches (a NaN passes through either way)
+inline float clampf (float x, float lo, float hi) noexcept { return std::min (std::max (x, lo), hi); }
+inline double clampd (double x, double lo, double hi) noexcept { return std::min (std::max (x, lo), hi); }
 
 inline float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
 

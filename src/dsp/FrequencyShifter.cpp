@@ -49,7 +49,10 @@ void FrequencyShifter::beginBlock (const ShifterBlockSetup& s, int n) noexcept
     const Rotor targetLeft { std::cos (s.phaseOffsetLeftDeg * degreesToRadians), std::sin (s.phaseOffsetLeftDeg * degreesToRadians) };
     const Rotor targetRight { std::cos (s.phaseOffsetRightDeg * degreesToRadians), std::sin (s.phaseOffsetRightDeg * degreesToRadians) };
 
-    if (n >= 2)
+    const bool offsetsMove = targetLeft.c != offsetLeft.c || targetLeft.s != offsetLeft.s
+                             || targetRight.c != offsetRight.c || targetRight.s != offsetRight.s;
+
+    if (n >= 2 && offsetsMove)
     {
         const double inv = 1.0 / static_cast<double> (n);
         offsetIncLeft = { (targetLeft.c - offsetLeft.c) * inv, (targetLeft.s - offsetLeft.s) * inv };

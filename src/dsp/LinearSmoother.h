@@ -65,11 +65,9 @@ struct BlockRamp
     void start (float newTarget, int numSamples) noexcept
     {
         target = newTarget;
-        remaining = numSamples > 0 ? numSamples : 0;
+        // a block without samples moves nothing: the next block ramps on from here
+        remaining = numSamples > 0 && target != current ? numSamples : 0;
         increment = (target - current) / static_cast<float> (numSamples > 1 ? numSamples : 1);
-
-        if (remaining == 0)
-            current = target;
     }
 
     float next() noexcept
@@ -78,6 +76,21 @@ struct BlockRamp
             current = --remaining > 0 ? current + increment : target;
 
         return current;
+    }
+
+    // The next n values into out; a settled ramp is a plain fill.
+    void fill (float* out, int n) noexcept
+    {
+        if (remaining == 0)
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = current;
+
+            return;
+        }
+
+        for (int i = 0; i < n; ++i)
+            out[i] = next();
     }
 };
 } // namespace orvane

@@ -102,7 +102,7 @@ inline float MainLfo::process (float d, bool& moving) noexcept
 
     moving = fadingOut || gain < 1.0f || increment != 0.0;
 
-    if (active)
+    if (active && increment != 0.0)
         phi = dspmath::frac (phi + increment);
 
     return w;

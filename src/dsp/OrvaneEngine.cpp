@@ -310,15 +310,18 @@ void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int fro
     const bool bandSplitActive = split.isActive();
 
     // controls and chain inputs for every sample of the chunk
+    wetRamp.fill (signals.wet.data(), count);
+    volumeRamp.fill (signals.volume.data(), count);
+    widthRamp.fill (signals.width.data(), count);
+    notchGainRamp.fill (signals.notchGain.data(), count);
+    peakGainRamp.fill (signals.peakGain.data(), count);
+
     for (int i = 0; i < count; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
         auto& c = signals.controls[s];
-        signals.wet[s] = wetRamp.next();
-        signals.volume[s] = volumeRamp.next();
-        signals.width[s] = widthRamp.next();
-        c.notchGain = notchGainRamp.next();
-        c.peakGain = peakGainRamp.next();
+        c.notchGain = signals.notchGain[s];
+        c.peakGain = signals.peakGain[s];
 
         smoothedDelay += (delayTarget - smoothedDelay) * delayCoefficient;
         bool lfoMoving = false;

@@ -129,7 +129,7 @@ private:
         std::array<float, chunk> left {}, right {};          // chain signal
         std::array<float, chunk> inLeft {}, inRight {};      // raw input
         std::array<float, chunk> keptLeft {}, keptRight {};
-        std::array<float, chunk> wet {}, volume {}, width {};
+        std::array<float, chunk> wet {}, volume {}, width {}, notchGain {}, peakGain {};
     };
     ChunkSignals signals;
 };
