@@ -34,6 +34,7 @@ class ChainStage
 {
 public:
     static constexpr int numTaps = 5;
+    static constexpr int maxRun = 128;   // longest run processRun takes
 
     void prepare (double sampleRate);
     void clear() noexcept;   // states, delay line, shifter, taps, DC blocker and clipper memories
@@ -70,7 +71,6 @@ private:
     std::array<float, 2> dcX1 {}, dcY1 {};
     std::array<std::array<clippers::Memory, 2>, numMatrixSlots> clipMemory {};
 
-    static constexpr int maxRun = 32;
     std::array<float, maxRun> gL {}, gR {}, aL {}, aR {}, outL {}, outR {};
     std::array<float, 2 * maxRun> h {};   // interleaved left, right
 };

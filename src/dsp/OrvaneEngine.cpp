@@ -494,9 +494,11 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
 
     const int total = std::max (n, 1);
 
-    for (int from = 0; from < n; from += chunk)
+    // A moving sweep is recomputed every 32 samples. A settled one ramps over the first 32
+    // samples at most, after which longer runs spread each run's fixed costs further.
+    for (int from = 0; from < n;)
     {
-        const int to = std::min (from + chunk, n);
+        const int to = std::min (from + (b.sweepChanged || from == 0 ? chunk : maxRun), n);
 
         if (b.sweepChanged)
         {
@@ -505,6 +507,7 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
         }
 
         renderChunk (channels, numChannels, from, to, p, b);
+        from = to;
     }
 
     feed.clipLevel.store (b.clipOn && n > 0 ? b.clipMeter : 0.0f, std::memory_order_relaxed);

@@ -77,6 +77,7 @@ public:
 
 private:
     static constexpr int chunk = SweepPlan::updateInterval;
+    static constexpr int maxRun = ChainStage::maxRun;
 
     struct BlockState;
     void consumeRequests() noexcept;
@@ -121,15 +122,15 @@ private:
     float blockCenter = 1000.0f;
     bool ranPerSample = false;
 
-    // Per-sample values of one chunk, computed before the stages run.
+    // Per-sample values of one run, computed before the stages run.
     struct ChunkSignals
     {
-        std::array<StageControls, chunk> controls {};
-        std::array<std::array<float, numMatrixSlots>, chunk> slotValues {};
-        std::array<float, chunk> left {}, right {};          // chain signal
-        std::array<float, chunk> inLeft {}, inRight {};      // raw input
-        std::array<float, chunk> keptLeft {}, keptRight {};
-        std::array<float, chunk> wet {}, volume {}, width {}, notchGain {}, peakGain {};
+        std::array<StageControls, maxRun> controls {};
+        std::array<std::array<float, numMatrixSlots>, maxRun> slotValues {};
+        std::array<float, maxRun> left {}, right {};          // chain signal
+        std::array<float, maxRun> inLeft {}, inRight {};      // raw input
+        std::array<float, maxRun> keptLeft {}, keptRight {};
+        std::array<float, maxRun> wet {}, volume {}, width {}, notchGain {}, peakGain {};
     };
     ChunkSignals signals;
 };
