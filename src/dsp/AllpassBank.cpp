@@ -124,16 +124,6 @@ inline void storePair (float* h, int s, Float4 v) noexcept
     h[2 * s + 1] = v[1];
 }
 
-StereoSection toStereo (const Section& l, const Section& r) noexcept
-{
-    return { { l.x1, r.x1, 0, 0 }, { l.x2, r.x2, 0, 0 }, { l.d1, r.d1, 0, 0 }, { l.d2, r.d2, 0, 0 } };
-}
-
-void fromStereo (const StereoSection& s, Section& l, Section& r) noexcept
-{
-    l = { s.x1[0], s.x2[0], s.d1[0], s.d2[0] };
-    r = { s.x1[1], s.x2[1], s.d1[1], s.d2[1] };
-}
 } // namespace
 
 // Two consecutive sections, the second one sample behind the first: their recursions are
@@ -250,11 +240,23 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
     };
 
     // A section alone, weight above 0 throughout.
+    // A section's stored state straight into the vector form: x1, d1 in lanes 0, 1 (what the
+    // upper lanes carry is never stored back).
+    const auto loadStereo = [this] (std::size_t i)
+    {
+        const Float4 x = Float4::load (states[i].x), d = Float4::load (states[i].d);
+        return StereoSection { x, Float4::upperPair (x), d, Float4::upperPair (d) };
+    };
+    const auto saveStereo = [this] (std::size_t i, const StereoSection& st)
+    {
+        Float4::lowerPairs (st.x1, st.x2).store (states[i].x);
+        Float4::lowerPairs (st.d1, st.d2).store (states[i].d);
+    };
+
     const auto runSingle = [&] (int j)
     {
         const auto i = static_cast<std::size_t> (j);
-        Section sl = load (L, i), sr = load (R, i);
-        auto st = toStereo (sl, sr);   // a local, kept in registers
+        auto st = loadStereo (i);   // a local, kept in registers
         const auto c = coefficients (i);
         Float4 a1, a2, w;
         c.at (remaining, remaining, a1, a2, w);
@@ -267,16 +269,13 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
             storePair (h, s, st.process (loadPair (h, s), a1, a2, w));
         }
 
-        fromStereo (st, sl, sr);
-        save (L, i, sl);
-        save (R, i, sr);
+        saveStereo (i, st);
     };
 
     const auto runTwo = [&] (int j)
     {
         const auto i = static_cast<std::size_t> (j);
-        Section l0 = load (L, i), r0 = load (R, i), l1 = load (L, i + 1), r1 = load (R, i + 1);
-        auto first = toStereo (l0, r0), second = toStereo (l1, r1);
+        auto first = loadStereo (i), second = loadStereo (i + 1);
 
         // settled sections of full weight (most of them) skip the weighted mix
         const bool unit = remaining == 0 && ramp.currentMix()[i] == 1.0f && ramp.currentMix()[i + 1] == 1.0f;
@@ -288,12 +287,8 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
         else
             runPair<false, false> (first, second, h, n, coefficients (i), coefficients (i + 1), 0);
 
-        fromStereo (first, l0, r0);
-        fromStereo (second, l1, r1);
-        save (L, i, l0);
-        save (R, i, r0);
-        save (L, i + 1, l1);
-        save (R, i + 1, r1);
+        saveStereo (i, first);
+        saveStereo (i + 1, second);
     };
 
     const auto positiveThroughout = [&] (int j) { return weightAt (j, 1) > 0.0f && weightAt (j, n) > 0.0f; };
