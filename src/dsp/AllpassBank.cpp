@@ -155,8 +155,10 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
 
         for (int s = 1; s < n; ++s)
         {
-            const Float4 next = j.process (loadPair (h, s), b1j + i1j * stepJ, b2j + i2j * stepJ, bwj + iwj * stepJ);
-            storePair (h, s - 1, k.process (carry, b1k + i1k * stepK, b2k + i2k * stepK, bwk + iwk * stepK));
+            const Float4 next = j.template process<unitWeights> (loadPair (h, s), b1j + i1j * stepJ, b2j + i2j * stepJ,
+                                                                 unitWeights ? one : bwj + iwj * stepJ);
+            storePair (h, s - 1, k.template process<unitWeights> (carry, b1k + i1k * stepK, b2k + i2k * stepK,
+                                                                  unitWeights ? one : bwk + iwk * stepK));
             carry = next;
             stepJ = stepJ + one;
             stepK = stepK + one;
@@ -280,7 +282,13 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
         // settled sections of full weight (most of them) skip the weighted mix
         const bool unit = remaining == 0 && ramp.currentMix()[i] == 1.0f && ramp.currentMix()[i + 1] == 1.0f;
 
-        if (remaining > 0)
+        // a sweep that moves keeps whole weights whole: only the tuning ramps
+        const bool unitWhileRamping = remaining >= n && ramp.currentMix()[i] == 1.0f && ramp.currentMix()[i + 1] == 1.0f
+                                      && ramp.incMix()[i] == 0.0f && ramp.incMix()[i + 1] == 0.0f;
+
+        if (unitWhileRamping)
+            runPair<true, true> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining);
+        else if (remaining > 0)
             runPair<true, false> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining);
         else if (unit)
             runPair<false, true> (first, second, h, n, coefficients (i), coefficients (i + 1), 0);
