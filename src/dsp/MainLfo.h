@@ -41,6 +41,16 @@ public:
     bool isActive() const noexcept { return active; }
     float rateHz() const noexcept { return rate; }
 
+    // The sweep stays where it is sample after sample: silent and not coming in, or fully in
+    // and not moving.
+    bool isStanding() const noexcept
+    {
+        if (resetPending)
+            return false;
+
+        return active ? (gain >= 1.0f && increment == 0.0) : gain <= 0.0f;
+    }
+
     void beginBlock (const LfoBlockSetup&) noexcept;
 
     // The swept delay for a smoothed delay d (ms); also tells whether the sweep is moving.

@@ -301,27 +301,35 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
         chainFade.process (l[i], r[i]);
 }
 
-void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int from, int to, const BlockParams& p,
-                                BlockState& b) noexcept
+void OrvaneEngine::prepareControls (int count, const BlockParams& p, const BlockState& b) noexcept
 {
-    const int count = to - from;
-    const bool clamp = shared.fbInputClamp.load (std::memory_order_relaxed);
     const float msPerSample = sr / 1000.0f;
-    const bool bandSplitActive = split.isActive();
+    auto& c = signals.controls;
 
-    // controls and chain inputs for every sample of the chunk
-    wetRamp.fill (signals.wet.data(), count);
-    volumeRamp.fill (signals.volume.data(), count);
-    widthRamp.fill (signals.width.data(), count);
     notchGainRamp.fill (signals.notchGain.data(), count);
     peakGainRamp.fill (signals.peakGain.data(), count);
 
     for (int i = 0; i < count; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
-        auto& c = signals.controls[s];
-        c.notchGain = signals.notchGain[s];
-        c.peakGain = signals.peakGain[s];
+        c[s].notchGain = signals.notchGain[s];
+        c[s].peakGain = signals.peakGain[s];
+    }
+
+    // the delay sweep: a settled delay under a standing LFO gives the same taps all run long
+    const bool standing = smoothedDelay == delayTarget && lfo.isStanding();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+
+        if (standing && i > 0)
+        {
+            c[s].tapA = c[0].tapA;
+            c[s].tapB = c[0].tapB;
+            c[s].cubic = c[0].cubic;
+            continue;
+        }
 
         smoothedDelay += (delayTarget - smoothedDelay) * delayCoefficient;
         bool lfoMoving = false;
@@ -330,113 +338,184 @@ void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int fro
         if (lfo.fadeGain() > 0.0f)
             feed.liveDelayMs.store (swept, std::memory_order_relaxed);
 
-        c.tapA = dspmath::clampf (std::max (-swept, 0.0f) * msPerSample, 0.0f, b.maxTap);
-        c.tapB = dspmath::clampf (std::max (swept, 0.0f) * msPerSample, 0.0f, b.maxTap);
-        c.cubic = b.hq && (lfoMoving || std::abs (smoothedDelay - delayTarget) > delayMovingAbove);
+        c[s].tapA = dspmath::clampf (std::max (-swept, 0.0f) * msPerSample, 0.0f, b.maxTap);
+        c[s].tapB = dspmath::clampf (std::max (swept, 0.0f) * msPerSample, 0.0f, b.maxTap);
+        c[s].cubic = b.hq && (lfoMoving || std::abs (smoothedDelay - delayTarget) > delayMovingAbove);
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
 
         if (matrixBlock.numSampleSlots > 0)
-            matrix.processSample (matrixBlock, signals.slotValues[s].data(), c.phaserLR, c.phaserMS);
+            matrix.processSample (matrixBlock, signals.slotValues[s].data(), c[s].phaserLR, c[s].phaserMS);
         else
-            c.phaserLR = c.phaserMS = 0.0f;
+            c[s].phaserLR = c[s].phaserMS = 0.0f;
+
         const float stereoAmount = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
-        c.delayLR = p.dlyStereoMS ? 0.0f : stereoAmount;
-        c.delayMS = p.dlyStereoMS ? stereoAmount : 0.0f;
+        c[s].delayLR = p.dlyStereoMS ? 0.0f : stereoAmount;
+        c[s].delayMS = p.dlyStereoMS ? stereoAmount : 0.0f;
+    }
+}
 
-        const float xl = channels[0][from + i];
-        const float xr = numChannels >= 2 ? channels[1][from + i] : 0.0f;
-        signals.inLeft[s] = xl;
-        signals.inRight[s] = xr;
+void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from, int count) noexcept
+{
+    const float* inL = channels[0] + from;
+    std::copy_n (inL, count, signals.inLeft.begin());
 
-        c.gate = clamp ? gate.update (xl, xr) : gate.currentGain();
+    if (numChannels >= 2)
+        std::copy_n (channels[1] + from, count, signals.inRight.begin());
+    else
+        std::fill_n (signals.inRight.begin(), count, 0.0f);
 
-        if (bandSplitActive)
+    auto& c = signals.controls;
+
+    if (shared.fbInputClamp.load (std::memory_order_relaxed))
+    {
+        for (int i = 0; i < count; ++i)
         {
-            split.process (0, xl, signals.left[s], signals.keptLeft[s]);
-            split.process (1, xr, signals.right[s], signals.keptRight[s]);
-        }
-        else
-        {
-            signals.left[s] = xl;
-            signals.right[s] = xr;
+            const auto s = static_cast<std::size_t> (i);
+            c[s].gate = gate.update (signals.inLeft[s], signals.inRight[s]);
         }
     }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+            c[static_cast<std::size_t> (i)].gate = gate.currentGain();
+    }
+
+    if (! split.isActive())
+    {
+        std::copy_n (signals.inLeft.begin(), count, signals.left.begin());
+        std::copy_n (signals.inRight.begin(), count, signals.right.begin());
+        return;
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        split.process (0, signals.inLeft[s], signals.left[s], signals.keptLeft[s]);
+        split.process (1, signals.inRight[s], signals.right[s], signals.keptRight[s]);
+    }
+}
+
+// The output stage, one step over the whole run at a time: each step only looks at its own
+// sample (or its own state), so the order of samples within a step is all that counts.
+void OrvaneEngine::finishOutput (float* const* channels, int numChannels, int from, int count, BlockState& b) noexcept
+{
+    float* l = signals.left.data();
+    float* r = signals.right.data();
+
+    if (split.isActive())
+        for (int i = 0; i < count; ++i)
+        {
+            l[i] += signals.keptLeft[static_cast<std::size_t> (i)];
+            r[i] += signals.keptRight[static_cast<std::size_t> (i)];
+        }
+
+    const bool volumeIsOne = volumeRamp.remaining == 0 && volumeRamp.current == 1.0f;
+    const bool widthIsOne = widthRamp.remaining == 0 && widthRamp.current == 1.0f;
+    const bool fullyWet = wetRamp.remaining == 0 && wetRamp.current >= wetFullAbove;
+    volumeRamp.fill (signals.volume.data(), count);
+    widthRamp.fill (signals.width.data(), count);
+    wetRamp.fill (signals.wet.data(), count);
+
+    if (! volumeIsOne)
+        for (int i = 0; i < count; ++i)
+        {
+            const float v = signals.volume[static_cast<std::size_t> (i)];
+
+            if (v != 1.0f)
+            {
+                l[i] *= v;
+                r[i] *= v;
+            }
+        }
+
+    if (volumeClipper.isActive())
+        for (int i = 0; i < count; ++i)
+            volumeClipper.process (l[i], r[i]);
+
+    if (! widthIsOne)
+        for (int i = 0; i < count; ++i)
+        {
+            const float width = signals.width[static_cast<std::size_t> (i)];
+
+            if (width != 1.0f)
+            {
+                const float m = (l[i] + r[i]) * 0.5f, side = (l[i] - r[i]) * 0.5f * width;
+                l[i] = m + side;
+                r[i] = m - side;
+            }
+        }
+
+    if (b.clipOn)
+    {
+        float meter = b.clipMeter;
+
+        for (int i = 0; i < count; ++i)
+        {
+            meter = std::max (meter, outputclip::meter (l[i]));
+
+            if (numChannels >= 2)
+                meter = std::max (meter, outputclip::meter (r[i]));
+
+            l[i] = outputclip::apply (l[i]);
+            r[i] = outputclip::apply (r[i]);
+        }
+
+        b.clipMeter = meter;
+    }
+
+    if (reloadFade.isSmoothing() || reloadFade.currentValue() != 1.0f)
+        for (int i = 0; i < count; ++i)
+        {
+            const float fade = reloadFade.next();
+            l[i] *= fade;
+            r[i] *= fade;
+        }
+
+    if (! fullyWet)
+        for (int i = 0; i < count; ++i)
+        {
+            const auto s = static_cast<std::size_t> (i);
+            const float wet = signals.wet[s];
+            const float xl = signals.inLeft[s], xr = signals.inRight[s];
+
+            if (wet <= wetOffBelow)
+            {
+                l[i] = xl;
+                r[i] = xr;
+            }
+            else if (wet < wetFullAbove)
+            {
+                l[i] = wet * l[i] + (1.0f - wet) * xl;
+                r[i] = wet * r[i] + (1.0f - wet) * xr;
+            }
+        }
+
+    std::copy_n (l, count, channels[0] + from);
+
+    if (numChannels >= 2)
+        std::copy_n (r, count, channels[1] + from);
+
+    for (int i = 0; i < count; ++i)
+        feed.fifo.push (l[i], numChannels >= 2 ? r[i] : l[i]);
+}
+
+void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int from, int to, const BlockParams& p,
+                                BlockState& b) noexcept
+{
+    const int count = to - from;
+    prepareControls (count, p, b);
+    readInputs (channels, numChannels, from, count);
 
     if (b.perSample)
         runStagesPerSample (count, b);
     else
         runStagesInRuns (count, b);
 
-    // the output stage
-    const bool bandsKept = split.isActive();
-    const bool meter = b.clipOn;
-
-    for (int i = 0; i < count; ++i)
-    {
-        const auto s = static_cast<std::size_t> (i);
-        float l = signals.left[s], r = signals.right[s];
-
-        if (bandsKept)
-        {
-            l += signals.keptLeft[s];
-            r += signals.keptRight[s];
-        }
-
-        const float volume = signals.volume[s];
-
-        if (volume != 1.0f)
-        {
-            l *= volume;
-            r *= volume;
-        }
-
-        if (volumeClipper.isActive())
-            volumeClipper.process (l, r);
-
-        const float width = signals.width[s];
-
-        if (width != 1.0f)
-        {
-            const float m = (l + r) * 0.5f, side = (l - r) * 0.5f * width;
-            l = m + side;
-            r = m - side;
-        }
-
-        if (meter)
-        {
-            b.clipMeter = std::max (b.clipMeter, outputclip::meter (l));
-
-            if (numChannels >= 2)
-                b.clipMeter = std::max (b.clipMeter, outputclip::meter (r));
-
-            l = outputclip::apply (l);
-            r = outputclip::apply (r);
-        }
-
-        const float fade = reloadFade.next();
-        l *= fade;
-        r *= fade;
-
-        const float wet = signals.wet[s];
-        const float xl = signals.inLeft[s], xr = signals.inRight[s];
-
-        if (wet <= wetOffBelow)
-        {
-            l = xl;
-            r = xr;
-        }
-        else if (wet < wetFullAbove)
-        {
-            l = wet * l + (1.0f - wet) * xl;
-            r = wet * r + (1.0f - wet) * xr;
-        }
-
-        channels[0][from + i] = l;
-
-        if (numChannels >= 2)
-            channels[1][from + i] = r;
-
-        feed.fifo.push (l, numChannels >= 2 ? r : l);
-    }
+    finishOutput (channels, numChannels, from, count, b);
 }
 
 void OrvaneEngine::process (float* const* channels, int numChannels, int n, const BlockParams& p,

@@ -87,6 +87,9 @@ private:
     void startSweep (const BlockParams&, int n, BlockState&) noexcept;
     void renderChunk (float* const* channels, int numChannels, int from, int to, const BlockParams&,
                       BlockState&) noexcept;
+    void prepareControls (int count, const BlockParams&, const BlockState&) noexcept;
+    void readInputs (float* const* channels, int numChannels, int from, int count) noexcept;
+    void finishOutput (float* const* channels, int numChannels, int from, int count, BlockState&) noexcept;
     void runStagesPerSample (int count, BlockState&) noexcept;
     void runStagesInRuns (int count, BlockState&) noexcept;
     void publishGeometry (const SweepInputs&, int rampLength) noexcept;
