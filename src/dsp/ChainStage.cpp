@@ -76,7 +76,7 @@ float ChainStage::decayingFeedback (int ch, const StageBlock& b, float gate) noe
     return dcY1[c] * gate;
 }
 
-void ChainStage::writeAndReadTaps (float inL, float inR, const StageControls& c, float* tapA, float* tapB) noexcept
+inline void ChainStage::writeAndReadTaps (float inL, float inR, const StageControls& c, float* tapA, float* tapB) noexcept
 {
     delayLine.write (inL, inR);
     delayLine.readPair (c.tapA, c.cubic, tapA[0], tapA[1]);
@@ -84,7 +84,7 @@ void ChainStage::writeAndReadTaps (float inL, float inR, const StageControls& c,
     delayLine.advance();
 }
 
-ChainStage::Outputs ChainStage::notchAndPeak (float hl, float hr, const float* g, const StageControls& c, bool phaser) noexcept
+inline ChainStage::Outputs ChainStage::notchAndPeak (float hl, float hr, const float* g, const StageControls& c, bool phaser) noexcept
 {
     Outputs o;
     o.notch[0] = (hl + g[0]) * 0.5f * c.notchGain;
@@ -108,7 +108,7 @@ ChainStage::Outputs ChainStage::notchAndPeak (float hl, float hr, const float* g
     return o;
 }
 
-void ChainStage::storeTaps (const float* a, const float* g, const Outputs& o) noexcept
+inline void ChainStage::storeTaps (const float* a, const float* g, const Outputs& o) noexcept
 {
     taps[0] = { a[0], a[1] };
     taps[1] = { g[0], g[1] };
@@ -117,7 +117,7 @@ void ChainStage::storeTaps (const float* a, const float* g, const Outputs& o) no
     taps[4] = { o.out[0], o.out[1] };
 }
 
-void ChainStage::mixOutput (float& left, float& right, const float* out, const float* a, const StageControls& c,
+inline void ChainStage::mixOutput (float& left, float& right, const float* out, const float* a, const StageControls& c,
                             const StageBlock& b) noexcept
 {
     // mono, or no stereo delay amount: each channel is (out + dry) / 2
