@@ -88,6 +88,42 @@ void FrequencyShifter::processRun (float* left, float* right, int n) noexcept
     // shifter stays audible for both (once silent its state must stay as it was).
     const auto activeForTwo = [this] { return target > 0.0f || gain - 2.0 * step > activeGainFloor; };
 
+    // Oscillators standing still (0 Hz, offsets not ramping) and the fade settled at full:
+    // the combined angle is the same for the whole run.
+    const bool rotating = rotLeft.s != 0.0 || rotLeft.c != 1.0 || rotRight.s != 0.0 || rotRight.c != 1.0;
+
+    if (feedback == 0.0 && ! rotating && offsetCounter == 0 && gain == 1.0 && target == 1.0f)
+    {
+        const double cl = oscLeft.c * offsetLeft.c - oscLeft.s * offsetLeft.s;
+        const double sl = oscLeft.s * offsetLeft.c + oscLeft.c * offsetLeft.s;
+        const double cr = oscRight.c * offsetRight.c - oscRight.s * offsetRight.s;
+        const double sr = oscRight.s * offsetRight.c + oscRight.c * offsetRight.s;
+
+        for (; i + 1 < n; i += 2)
+        {
+            double inL[2], inR[2], out[2][4];
+
+            for (int k = 0; k < 2; ++k)
+            {
+                inL[k] = dspmath::clampd (left[i + k], -inputLimit, inputLimit);
+                inR[k] = dspmath::clampd (right[i + k], -inputLimit, inputLimit);
+            }
+
+            hilbert.processTwo (inL, inR, out);
+
+            for (int k = 0; k < 2; ++k)
+            {
+                const double yl = cl * out[k][0] - sl * out[k][1];
+                const double yr = cr * out[k][2] - sr * out[k][3];
+                const double mid = (yl + yr) * 0.5, side = (yl - yr) * 0.5 * width;
+                left[i + k] = static_cast<float> (mid + side);
+                right[i + k] = static_cast<float> (mid - side);
+                prevLeft = yl;
+                prevRight = yr;
+            }
+        }
+    }
+
     if (feedback == 0.0)
     {
         for (; i + 1 < n && activeForTwo(); i += 2)
