@@ -1,5 +1,7 @@
 #include "dsp/ChainStage.h"
 
+#include "dsp/TargetClones.h"
+
 #include <cmath>
 
 namespace orvane
@@ -164,6 +166,7 @@ void ChainStage::processSample (float& left, float& right, const StageControls& 
     mixOutput (left, right, o.out, a, c, b);
 }
 
+ORVANE_TARGET_CLONES
 void ChainStage::processRun (float* left, float* right, int n, const StageControls* controls, const StageBlock& b,
                              const SectionRamp& ramp) noexcept
 {

@@ -5,6 +5,7 @@
 #include "dsp/DspMath.h"
 #include "dsp/OutputClip.h"
 #include "dsp/ScaleTable.h"
+#include "dsp/TargetClones.h"
 #include "processor/ChoiceLists.h"
 
 #include <algorithm>
@@ -277,6 +278,7 @@ void OrvaneEngine::runStagesPerSample (int count, BlockState& b) noexcept
     }
 }
 
+ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
 {
     float* l = signals.left.data();
@@ -301,6 +303,7 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
         chainFade.process (l[i], r[i]);
 }
 
+ORVANE_TARGET_CLONES
 void OrvaneEngine::prepareControls (int count, const BlockParams& p, const BlockState& b) noexcept
 {
     const float msPerSample = sr / 1000.0f;
@@ -358,6 +361,7 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
     }
 }
 
+ORVANE_TARGET_CLONES
 void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from, int count) noexcept
 {
     const float* inL = channels[0] + from;
@@ -401,6 +405,7 @@ void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from
 
 // The output stage, one step over the whole run at a time: each step only looks at its own
 // sample (or its own state), so the order of samples within a step is all that counts.
+ORVANE_TARGET_CLONES
 void OrvaneEngine::finishOutput (float* const* channels, int numChannels, int from, int count, BlockState& b) noexcept
 {
     float* l = signals.left.data();
