@@ -150,18 +150,27 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
         const Float4 i1j = splat (cj.a1Inc), i2j = splat (cj.a2Inc), iwj = splat (cj.wInc);
         const Float4 b1k = splat (ck.a1), b2k = splat (ck.a2), bwk = splat (ck.w);
         const Float4 i1k = splat (ck.a1Inc), i2k = splat (ck.a2Inc), iwk = splat (ck.wInc);
-        const Float4 one = splat (1.0f);
-        Float4 stepJ = splat (2.0f), stepK = one;
+        const Float4 one = splat (1.0f), two = splat (2.0f);
+
+        // the coefficients move on by one increment a sample; section j starts at step 2
+        Float4 a1J = b1j + i1j * two, a2J = b2j + i2j * two, wJ = bwj + iwj * two;
+        Float4 a1K = b1k + i1k, a2K = b2k + i2k, wK = bwk + iwk;
 
         for (int s = 1; s < n; ++s)
         {
-            const Float4 next = j.template process<unitWeights> (loadPair (h, s), b1j + i1j * stepJ, b2j + i2j * stepJ,
-                                                                 unitWeights ? one : bwj + iwj * stepJ);
-            storePair (h, s - 1, k.template process<unitWeights> (carry, b1k + i1k * stepK, b2k + i2k * stepK,
-                                                                  unitWeights ? one : bwk + iwk * stepK));
+            const Float4 next = j.template process<unitWeights> (loadPair (h, s), a1J, a2J, unitWeights ? one : wJ);
+            storePair (h, s - 1, k.template process<unitWeights> (carry, a1K, a2K, unitWeights ? one : wK));
             carry = next;
-            stepJ = stepJ + one;
-            stepK = stepK + one;
+            a1J = a1J + i1j;
+            a2J = a2J + i2j;
+            a1K = a1K + i1k;
+            a2K = a2K + i2k;
+
+            if (! unitWeights)
+            {
+                wJ = wJ + iwj;
+                wK = wK + iwk;
+            }
         }
     }
     else
