@@ -197,6 +197,7 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
     secondSection = k;
 }
 
+ORVANE_TARGET_CLONES
 void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
 {
     if (n <= 0)

@@ -1,6 +1,7 @@
 #include "dsp/SweepGeometry.h"
 
 #include "dsp/DspMath.h"
+#include "dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +16,27 @@ constexpr float compressedBase = 0.375f;
 constexpr float compressedSlope = 0.25f;
 } // namespace
 
-void allpassCoefficients (float f, float q, float sr, float& a1, float& a2) noexcept
+namespace
+{
+inline void coefficientsAt (float f, float q, float sr, float& a1, float& a2) noexcept
 {
     const float fc = dspmath::clampf (f, sweep::minCoefficientHz, sweep::maxCoefficientRatio * sr);
     const float w = static_cast<float> (dspmath::twoPi) * fc / sr;
     const float alpha = std::sin (w) / (2.0f * q);
-    a2 = (1.0f - alpha) / (1.0f + alpha);
-    a1 = -2.0f * std::cos (w) / (1.0f + alpha);
+    const float norm = 1.0f / (1.0f + alpha);   // one division for both coefficients
+    a2 = (1.0f - alpha) * norm;
+    a1 = -2.0f * std::cos (w) * norm;
+}
+} // namespace
+
+void allpassCoefficients (float f, float q, float sr, float& a1, float& a2) noexcept
+{
+    coefficientsAt (f, q, sr, a1, a2);
 }
 
-float sectionPosition (int i, float x, float m) noexcept
+namespace
+{
+inline float positionAt (int i, float x, float m) noexcept
 {
     if (x <= 1.0f)
         return 0.0f;
@@ -43,7 +55,14 @@ float sectionPosition (int i, float x, float m) noexcept
 
     return compressed + 3.0f * (m - secondKnee) * (h - compressed);
 }
+} // namespace
 
+float sectionPosition (int i, float x, float m) noexcept
+{
+    return positionAt (i, x, m);
+}
+
+ORVANE_TARGET_CLONES
 void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
 {
     const float spreadOctaves = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * in.spread / 100.0f;
@@ -58,7 +77,7 @@ void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) no
 
     for (int i = 0; i < n; ++i)
     {
-        position[static_cast<std::size_t> (i)] = sectionPosition (i, x, shape);
+        position[static_cast<std::size_t> (i)] = positionAt (i, x, shape);
         g.frequency[static_cast<std::size_t> (i)] = in.centerHz * std::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
     }
 
@@ -103,7 +122,7 @@ void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) no
 
         g.widthOctaves[i] = width;
         g.q[i] = dspmath::clampf (1.0f / width, sweep::minQ, sweep::maxQ);
-        allpassCoefficients (g.frequency[i], g.q[i], sr, g.a1[i], g.a2[i]);
+        coefficientsAt (g.frequency[i], g.q[i], sr, g.a1[i], g.a2[i]);
     }
 
     const float nyquist = sr / 2.0f;
