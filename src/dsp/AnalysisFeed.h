@@ -24,6 +24,22 @@ public:
         writeIndex.store ((w + 1) & mask, std::memory_order_relaxed);
     }
 
+    // A run of samples, the index moved on once at the end: a reader sees the ring a run late
+    // at most, which it tolerates as it tolerates any other staleness.
+    void pushRun (const float* left, const float* right, int n) noexcept
+    {
+        const int w = writeIndex.load (std::memory_order_relaxed);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto at = static_cast<std::size_t> ((w + i) & mask);
+            leftRing[at].store (left[i], std::memory_order_relaxed);
+            rightRing[at].store (right[i], std::memory_order_relaxed);
+        }
+
+        writeIndex.store ((w + n) & mask, std::memory_order_relaxed);
+    }
+
     int nextWriteIndex() const noexcept { return writeIndex.load (std::memory_order_relaxed); }
     float left (int i) const noexcept { return leftRing[static_cast<std::size_t> (i & mask)].load (std::memory_order_relaxed); }
     float right (int i) const noexcept { return rightRing[static_cast<std::size_t> (i & mask)].load (std::memory_order_relaxed); }

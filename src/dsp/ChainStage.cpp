@@ -200,6 +200,15 @@ void ChainStage::processRun (float* left, float* right, int n, const StageContro
     for (int i = 0; i < n; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
+
+        // without bias or stereo phaser the notch and peak outputs add back up to h
+        if (! phaser && controls[i].notchGain == 1.0f && controls[i].peakGain == 1.0f)
+        {
+            outL[s] = h[2 * s];
+            outR[s] = h[2 * s + 1];
+            continue;
+        }
+
         const float g[2] { gL[s], gR[s] };
         const auto o = notchAndPeak (h[2 * s], h[2 * s + 1], g, controls[i], phaser);
         outL[s] = o.out[0];

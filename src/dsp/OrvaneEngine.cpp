@@ -504,8 +504,7 @@ void OrvaneEngine::finishOutput (float* const* channels, int numChannels, int fr
     if (numChannels >= 2)
         std::copy_n (r, count, channels[1] + from);
 
-    for (int i = 0; i < count; ++i)
-        feed.fifo.push (l[i], numChannels >= 2 ? r[i] : l[i]);
+    feed.fifo.pushRun (l, numChannels >= 2 ? r : l, count);
 }
 
 void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int from, int to, const BlockParams& p,
