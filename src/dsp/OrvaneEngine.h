@@ -2,6 +2,7 @@
 
 #include "dsp/AnalysisFeed.h"
 #include "dsp/BandSplit.h"
+#include "dsp/BlockRamp.h"
 #include "dsp/BlockParams.h"
 #include "dsp/ChainFade.h"
 #include "dsp/ChainStage.h"
