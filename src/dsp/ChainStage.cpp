@@ -167,6 +167,61 @@ void ChainStage::processSample (float& left, float& right, const StageControls& 
 }
 
 ORVANE_TARGET_CLONES
+void ChainStage::processRunWithFeedback (float* left, float* right, int n, const StageControls* controls,
+                                         const float* values, const StageBlock& b, const SectionRamp& ramp) noexcept
+{
+    const auto& m = *b.matrix;
+    const bool phaser = b.stereo && m.anyStereo;
+
+    // the wet taps first: they reach only into the line as it was before the run
+    for (int i = 0; i < n; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        delayLine.readPairAhead (i, controls[i].tapB, controls[i].cubic, gL[s], gR[s]);
+        h[2 * s] = gL[s];
+        h[2 * s + 1] = gR[s];
+    }
+
+    bank.processRun (h.data(), n, ramp);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        const float g[2] { gL[s], gR[s] };
+        const auto o = notchAndPeak (h[2 * s], h[2 * s + 1], g, controls[i], phaser);
+        notchL[s] = o.notch[0];
+        notchR[s] = o.notch[1];
+        peakL[s] = o.peak[0];
+        peakR[s] = o.peak[1];
+        outL[s] = o.out[0];
+        outR[s] = o.out[1];
+    }
+
+    if (freqShifter.isActive())
+        freqShifter.processRun (outL.data(), outR.data(), n);
+
+    // then, in order, what each sample feeds back from the one before
+    for (int i = 0; i < n; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        const auto& c = controls[i];
+        const float* v = values + static_cast<std::size_t> (i) * numMatrixSlots;
+        const float inL = left[i] + feedbackFor (0, v, b, c.gate);
+        const float inR = right[i] + feedbackFor (1, v, b, c.gate);
+
+        delayLine.write (inL, inR);
+        float a[2];
+        delayLine.readPair (c.tapA, c.cubic, a[0], a[1]);
+        delayLine.advance();
+
+        const float g[2] { gL[s], gR[s] };
+        const Outputs o { { notchL[s], notchR[s] }, { peakL[s], peakR[s] }, { outL[s], outR[s] } };
+        storeTaps (a, g, o);
+        mixOutput (left[i], right[i], o.out, a, c, b);
+    }
+}
+
+ORVANE_TARGET_CLONES
 void ChainStage::processRun (float* left, float* right, int n, const StageControls* controls, const StageBlock& b,
                              const SectionRamp& ramp) noexcept
 {

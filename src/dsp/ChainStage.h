@@ -46,6 +46,14 @@ public:
     void processSample (float& left, float& right, const StageControls&, const float* slotValues, const StageBlock&,
                         const SectionRamp&) noexcept;
 
+    // A run of samples with feedback slots, for a run no longer than the wet tap's delay: the
+    // wet tap then reads only what the line held before the run, so the notch bank and the
+    // shifter run over the whole run first and only the feedback into the line, the line
+    // writes and the dry tap go sample by sample. slotValues holds each sample's slot values,
+    // numMatrixSlots apart.
+    void processRunWithFeedback (float* left, float* right, int numSamples, const StageControls* controls,
+                                 const float* slotValues, const StageBlock&, const SectionRamp&) noexcept;
+
     // A run of samples while no slot feeds a tap back (the stage is then feed-forward).
     void processRun (float* left, float* right, int numSamples, const StageControls* controls, const StageBlock&,
                      const SectionRamp&) noexcept;
@@ -72,6 +80,7 @@ private:
     std::array<std::array<clippers::Memory, 2>, numMatrixSlots> clipMemory {};
 
     std::array<float, maxRun> gL {}, gR {}, aL {}, aR {}, outL {}, outR {};
+    std::array<float, maxRun> notchL {}, notchR {}, peakL {}, peakR {};
     std::array<float, 2 * maxRun> h {};   // interleaved left, right
 };
 } // namespace orvane

@@ -252,6 +252,42 @@ void OrvaneEngine::publishGeometry (const SweepInputs& in, int rampLength) noexc
     feed.response.publish (geometry);
 }
 
+float OrvaneEngine::shortestWetTap (int count) const noexcept
+{
+    float shortest = signals.controls[0].tapB;
+
+    for (int i = 1; i < count; ++i)
+        shortest = std::min (shortest, signals.controls[static_cast<std::size_t> (i)].tapB);
+
+    return shortest;
+}
+
+ORVANE_TARGET_CLONES
+void OrvaneEngine::runStagesWithFeedback (int count, BlockState& b) noexcept
+{
+    float* l = signals.left.data();
+    float* r = signals.right.data();
+    const float* values = signals.slotValues[0].data();
+    stages[0].processRunWithFeedback (l, r, count, signals.controls.data(), values, b.stage, ramp);
+
+    for (int k = 1; k < chainFade.activeStages(); ++k)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            l[i] = dspmath::clampf (l[i], -b.stageLimit, b.stageLimit);
+            r[i] = dspmath::clampf (r[i], -b.stageLimit, b.stageLimit);
+        }
+
+        stages[static_cast<std::size_t> (k)].processRunWithFeedback (l, r, count, signals.controls.data(), values,
+                                                                    b.stage, ramp);
+    }
+
+    ramp.advance (count);
+
+    for (int i = 0; i < count; ++i)
+        chainFade.process (l[i], r[i]);
+}
+
 void OrvaneEngine::runStagesPerSample (int count, BlockState& b) noexcept
 {
     for (int i = 0; i < count; ++i)
@@ -514,10 +550,12 @@ void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int fro
     prepareControls (count, p, b);
     readInputs (channels, numChannels, from, count);
 
-    if (b.perSample)
-        runStagesPerSample (count, b);
-    else
+    if (! b.perSample)
         runStagesInRuns (count, b);
+    else if (! chainFade.isPending() && ! forcePerSample && shortestWetTap (count) >= count + wetTapMargin)
+        runStagesWithFeedback (count, b);
+    else
+        runStagesPerSample (count, b);
 
     finishOutput (channels, numChannels, from, count, b);
 }

@@ -76,9 +76,13 @@ public:
     bool lastBlockRanPerSample() const noexcept { return ranPerSample; }
     void setRandomSeed (std::int64_t seed) noexcept { matrix.setSeed (seed); }
 
+    // Tests compare the faster feedback path with the plain sample-by-sample one.
+    bool forcePerSample = false;
+
 private:
     static constexpr int chunk = SweepPlan::updateInterval;
     static constexpr int maxRun = ChainStage::maxRun;
+    static constexpr int wetTapMargin = 3;   // the cubic read reaches two samples past its position
 
     struct BlockState;
     void consumeRequests() noexcept;
@@ -92,6 +96,8 @@ private:
     void readInputs (float* const* channels, int numChannels, int from, int count) noexcept;
     void finishOutput (float* const* channels, int numChannels, int from, int count, BlockState&) noexcept;
     void runStagesPerSample (int count, BlockState&) noexcept;
+    void runStagesWithFeedback (int count, BlockState&) noexcept;
+    float shortestWetTap (int count) const noexcept;
     void runStagesInRuns (int count, BlockState&) noexcept;
     void publishGeometry (const SweepInputs&, int rampLength) noexcept;
 

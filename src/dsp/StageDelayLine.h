@@ -32,6 +32,10 @@ public:
     // returns the sample just written.
     void readPair (float delaySamples, bool cubic, float& left, float& right) const noexcept;
 
+    // The same read as it will be `ahead` samples from now, before those samples are written:
+    // valid for delays long enough to reach only samples written before now.
+    void readPairAhead (int ahead, float delaySamples, bool cubic, float& left, float& right) const noexcept;
+
     // Moves the write position on; call after both taps are read.
     void advance() noexcept { writeIndex = writeIndex + 1 == len ? 0 : writeIndex + 1; }
 
@@ -51,17 +55,23 @@ inline void StageDelayLine::write (float left, float right) noexcept
 
 inline void StageDelayLine::readPair (float delay, bool cubic, float& left, float& right) const noexcept
 {
+    readPairAhead (0, delay, cubic, left, right);
+}
+
+inline void StageDelayLine::readPairAhead (int ahead, float delay, bool cubic, float& left, float& right) const noexcept
+{
     const float* l = buffers[0].data();
     const float* r = buffers[1].data();
+    const int w = writeIndex + ahead < len ? writeIndex + ahead : writeIndex + ahead - len;
 
     if (delay == 0.0f)
     {
-        left = l[writeIndex];
-        right = r[writeIndex];
+        left = l[w];
+        right = r[w];
         return;
     }
 
-    float p = static_cast<float> (writeIndex) - delay;
+    float p = static_cast<float> (w) - delay;
 
     if (p < 0.0f)
         p += static_cast<float> (len);

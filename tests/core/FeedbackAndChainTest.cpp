@@ -211,3 +211,49 @@ TEST (Chain, SquashClampsBetweenStages)
         EXPECT_NEAR (l[511], expected, 1e-5f);
     }
 }
+
+// With a wet-tap delay longer than a run, the feedback path runs the bank and the shifter over
+// the run and only the line writes sample by sample; it must sound like the plain path.
+TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
+{
+    const auto render = [] (bool forcePerSample, float delayMs, float lfoSpeed)
+    {
+        EngineFixture f (48000.0, 256);
+        f.params.notches = 24;
+        f.params.chainMode = 2;
+        f.params.delay = delayMs;
+        f.params.lfoSpeed = lfoSpeed;
+        f.params.fsShiftMode = shiftModeX20;
+        f.params.fsShift = 2.0f;
+        f.params.fsFeedback = 40.0f;
+        f.params.fbGlobal = 70.0f;
+        f.params.clipOn = false;
+        EngineFixture::setSlot (f.params, 0, dstDryFb, 60.0f, shapeSaturate, 10.0f);
+        EngineFixture::setSlot (f.params, 1, dstPhaserFbPositive, 40.0f, shapeSine, 0.7f);
+        EngineFixture::setSlot (f.params, 2, dstShifterFb, -30.0f);
+        EngineFixture::setSlot (f.params, 3, dstPhaserLR, 50.0f, shapeTri, 1.1f);
+        f.engine->setRandomSeed (3);
+        f.engine->forcePerSample = forcePerSample;
+        f.prepare();
+        auto l = EngineFixture::sine (330.0, 48000.0, 48000), r = EngineFixture::sine (510.0, 48000.0, 48000);
+        f.run (l, r);
+        return std::make_pair (l, r);
+    };
+
+    for (const auto& [delay, lfo] : std::initializer_list<std::pair<float, float>> { { 6.0f, 0.0f }, { 5.0f, 1.5f } })
+    {
+        SCOPED_TRACE (testing::Message() << "delay " << delay << " lfo " << lfo);
+        const auto plain = render (true, delay, lfo);
+        const auto runs = render (false, delay, lfo);
+        float worst = 0.0f, level = 0.0f;
+
+        for (size_t i = 0; i < plain.first.size(); ++i)
+        {
+            worst = std::max ({ worst, std::abs (plain.first[i] - runs.first[i]), std::abs (plain.second[i] - runs.second[i]) });
+            level = std::max (level, std::abs (plain.first[i]));
+        }
+
+        EXPECT_GT (level, 0.05f);
+        EXPECT_LT (worst, 1e-4f * std::max (level, 1.0f));
+    }
+}
