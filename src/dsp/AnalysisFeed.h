@@ -16,14 +16,6 @@ public:
     static constexpr int size = 8192;   // a power of two
     static constexpr int mask = size - 1;
 
-    void push (float left, float right) noexcept
-    {
-        const int w = writeIndex.load (std::memory_order_relaxed);
-        leftRing[static_cast<std::size_t> (w)].store (left, std::memory_order_relaxed);
-        rightRing[static_cast<std::size_t> (w)].store (right, std::memory_order_relaxed);
-        writeIndex.store ((w + 1) & mask, std::memory_order_relaxed);
-    }
-
     // A run of samples, the index moved on once at the end: a reader sees the ring a run late
     // at most, which it tolerates as it tolerates any other staleness.
     void pushRun (const float* left, const float* right, int n) noexcept

@@ -49,7 +49,6 @@ void MainLfo::beginBlock (const LfoBlockSetup& s) noexcept
     if (s.globalLfoMult != 0.0f)
         r = dspmath::clampf (r * std::exp2 (2.0f * s.globalLfoMult), -maxRateHz, maxRateHz);
 
-    rate = r;
     increment = static_cast<double> (r) / sampleRate;
 
     const bool locked = s.hostLocked && s.syncMode && active;

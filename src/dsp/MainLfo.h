@@ -39,7 +39,6 @@ public:
     void setPhase (double p) noexcept { phi = p; }
     float fadeGain() const noexcept { return gain; }
     bool isActive() const noexcept { return active; }
-    float rateHz() const noexcept { return rate; }
 
     // The sweep stays where it is sample after sample: silent and not coming in, or fully in
     // and not moving.
@@ -65,7 +64,6 @@ private:
     dspmath::HostPhaseLock lock;
     float gain = 0.0f;
     float fadeStep = 1.0f;
-    float rate = 0.0f;
     bool active = false;
     bool resetPending = false;
     int shape = 0;

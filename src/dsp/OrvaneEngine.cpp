@@ -39,7 +39,6 @@ struct OrvaneEngine::BlockState
     float stageLimit = 4.0f;
     float maxTap = 0.0f;
     float clipMeter = 0.0f;
-    int numSamples = 0;
     StageBlock stage;
 };
 
@@ -590,7 +589,6 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
     loadPhases();
 
     BlockState b;
-    b.numSamples = n;
     b.stereo = numChannels >= 2;
     b.clipOn = p.clipOn;
     b.stage.matrix = &matrixBlock;
@@ -611,7 +609,6 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
     // Feedback makes every stage depend on its own last sample, and a pending chain change
     // clears stages mid-block: both need the sample-by-sample path.
     b.perSample = matrixBlock.anyFeedback || chainFade.isPending();
-    ranPerSample = b.perSample;
 
     const int total = std::max (n, 1);
 

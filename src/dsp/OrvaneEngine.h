@@ -73,7 +73,6 @@ public:
     float notchGainTarget() const noexcept { return notchGainRamp.target; }
     float peakGainTarget() const noexcept { return peakGainRamp.target; }
     const MatrixBlock& matrixThisBlock() const noexcept { return matrixBlock; }
-    bool lastBlockRanPerSample() const noexcept { return ranPerSample; }
     void setRandomSeed (std::int64_t seed) noexcept { matrix.setSeed (seed); }
 
     // Tests compare the faster feedback path with the plain sample-by-sample one.
@@ -130,7 +129,6 @@ private:
     float delayTarget = 0.0f;
     float delayCoefficient = 0.0f;
     float blockCenter = 1000.0f;
-    bool ranPerSample = false;
 
     // Per-sample values of one run, computed before the stages run.
     struct ChunkSignals

@@ -76,7 +76,6 @@ ShifterBlockSetup ShifterControl::beginBlock (const ShifterInputs& in, int n) no
     if (in.globalLfoMult != 0.0f)
         f = dspmath::clampd (f * std::exp2 (2.0 * in.globalLfoMult), -maxShiftHz, maxShiftHz);
 
-    shiftHz = f;
     const double rho = lrRatio (in.lrRatio);
     const double thetaL = in.shifterPhaseSum != 0.0f
                               ? in.phaseDeg + phaseRangeDeg * dspmath::clampf (in.shifterPhaseSum, -1.0f, 1.0f)

@@ -50,7 +50,6 @@ public:
     double phaseRight() const noexcept { return phiR; }
     void setPhases (double left, double right) noexcept { phiL = left; phiR = right; }
     bool isJumpPending() const noexcept { return jumpPending; }
-    double frequency() const noexcept { return shiftHz; }
 
     // Computes this block's setup for the stages and advances the trackers by the block.
     ShifterBlockSetup beginBlock (const ShifterInputs&, int numSamples) noexcept;
@@ -60,6 +59,5 @@ private:
     double phiL = 0.0, phiR = 0.0;
     dspmath::HostPhaseLock lockL, lockR;
     bool resetPending = false, jumpPending = false;
-    double shiftHz = 0.0;
 };
 } // namespace orvane

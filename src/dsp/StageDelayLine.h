@@ -103,28 +103,8 @@ inline void StageDelayLine::readPairAhead (int ahead, float delay, bool cubic, f
 
 inline float StageDelayLine::read (int channel, float delay, bool cubic) const noexcept
 {
-    const float* x = buffers[static_cast<std::size_t> (channel)].data();
-    float p = static_cast<float> (writeIndex) - delay;
-
-    if (p < 0.0f)
-        p += static_cast<float> (len);
-
-    int i = static_cast<int> (p);
-    float f = 0.0f;
-
-    if (i < len)
-        f = p - static_cast<float> (i);
-    else
-        i -= len;
-
-    const int i1 = i + 1 == len ? 0 : i + 1;
-
-    if (! cubic || delay < 2.0f)
-        return x[i] + (x[i1] - x[i]) * f;
-
-    const int i0 = i == 0 ? len - 1 : i - 1;
-    const int i2 = i1 + 1 == len ? 0 : i1 + 1;
-    const float x0 = x[i0], x1 = x[i], x2 = x[i1], x3 = x[i2];
-    return x1 + 0.5f * f * ((2.0f * x0 - 5.0f * x1 + 4.0f * x2 - x3 + (3.0f * (x1 - x2) + x3 - x0) * f) * f + (x2 - x0));
+    float left, right;
+    readPairAhead (0, delay, cubic, left, right);
+    return channel == 0 ? left : right;
 }
 } // namespace orvane

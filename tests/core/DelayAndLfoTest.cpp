@@ -62,7 +62,7 @@ TEST (DelaySweep, StepFromPlusFiveToMinusFiveGlidesThroughZero)
     f.prepare();
     std::vector<float> l (48, 0.0f), r (48, 0.0f);
     f.runBlock (l, r, 0, 48);
-    EXPECT_FLOAT_EQ (f.engine->smoothedDelayMs(), 5.0f - (5.0f - 5.0f));   // starts at its target
+    EXPECT_FLOAT_EQ (f.engine->smoothedDelayMs(), 5.0f);   // starts at its target
 
     f.params.delay = -5.0f;
     float previous = f.engine->smoothedDelayMs();

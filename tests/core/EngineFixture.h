@@ -45,7 +45,7 @@ public:
         }
     }
 
-    // One block of n samples of the given constant.
+    // One block of n samples starting at `from`, in place.
     void runBlock (std::vector<float>& left, std::vector<float>& right, int from, int n)
     {
         float* channels[2] { left.data() + from, right.data() + from };
