@@ -2,6 +2,7 @@
 
 #include "dsp/TargetClones.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane
@@ -21,61 +22,6 @@ void ChainStage::clear() noexcept
 
     for (auto& t : taps)
         t.fill (0.0f);
-
-    dcX1.fill (0.0f);
-    dcY1.fill (0.0f);
-
-    for (auto& m : clipMemory)
-        m.fill ({});
-}
-
-float ChainStage::feedbackFor (int ch, const float* values, const StageBlock& b, float gate) noexcept
-{
-    const auto c = static_cast<std::size_t> (ch);
-    const auto& m = *b.matrix;
-    float s = 0.0f;
-
-    for (int k = 0; k < m.numSampleSlots; ++k)
-    {
-        const auto& e = m.sampleSlots[static_cast<std::size_t> (k)];
-
-        if (e.kind != SampleSlot::Kind::feedback)
-            continue;
-
-        const float tap = taps[static_cast<std::size_t> (e.tap)][c];
-
-        if (e.clipper == ClipperType::none)
-            s += tap * values[k];
-        else
-            s += clippers::process (e.clipper, tap, clipMemory[static_cast<std::size_t> (k)][c], e.threshold) * e.makeUp * values[k];
-    }
-
-    const float f = std::tanh (s);
-    float y = b.dcPole * dcY1[c] + (f - dcX1[c]);
-
-    if (std::isfinite (y))
-    {
-        dcX1[c] = f;
-    }
-    else
-    {
-        dcX1[c] = 0.0f;
-        y = 0.0f;
-    }
-
-    dcY1[c] = y;
-    return y * gate;
-}
-
-// With only stereo slots in the list the DC blocker still runs on silence and decays
-// whatever it held into the line.
-float ChainStage::decayingFeedback (int ch, const StageBlock& b, float gate) noexcept
-{
-    const auto c = static_cast<std::size_t> (ch);
-    const float y = b.dcPole * dcY1[c] - dcX1[c];
-    dcX1[c] = 0.0f;
-    dcY1[c] = std::isfinite (y) ? y : 0.0f;
-    return dcY1[c] * gate;
 }
 
 inline void ChainStage::writeAndReadTaps (float inL, float inR, const StageControls& c, float* tapA, float* tapB) noexcept
@@ -139,25 +85,16 @@ inline void ChainStage::mixOutput (float& left, float& right, const float* out, 
     right = mid - side;
 }
 
-void ChainStage::processSample (float& left, float& right, const StageControls& c, const float* values,
+void ChainStage::processSample (float& left, float& right, float feedbackL, float feedbackR, const StageControls& c,
                                 const StageBlock& b, const SectionRamp& ramp) noexcept
 {
-    const auto& m = *b.matrix;
-    float inL = left, inR = right;
-
-    if (m.numSampleSlots > 0)
-    {
-        inL += feedbackFor (0, values, b, c.gate);
-        inR += feedbackFor (1, values, b, c.gate);
-    }
-
     float a[2], g[2];
-    writeAndReadTaps (inL, inR, c, a, g);
+    writeAndReadTaps (left + feedbackL, right + feedbackR, c, a, g);
 
     float hl = g[0], hr = g[1];
     bank.processSample (hl, hr, ramp);
 
-    auto o = notchAndPeak (hl, hr, g, c, b.stereo && m.anyStereo);
+    auto o = notchAndPeak (hl, hr, g, c, b.stereo && b.matrix->anyStereo);
 
     if (freqShifter.isActive())
         freqShifter.process (o.out[0], o.out[1]);
@@ -166,20 +103,66 @@ void ChainStage::processSample (float& left, float& right, const StageControls& 
     mixOutput (left, right, o.out, a, c, b);
 }
 
+// Every wet-tap slot over the run at once: their taps are known for the whole run, and a
+// clipper's memory is just its tap one sample earlier.
+void ChainStage::sumWetTapFeedback (int n, const float* values, const MatrixBlock& m, FeedbackLanes& lanes,
+                                    int stageIndex) noexcept
+{
+    for (auto& sum : wetSum)
+        std::fill (sum.begin(), sum.begin() + n, 0.0f);
+
+    for (int j = 0; j < m.numWetTapFeedback; ++j)
+    {
+        const int position = m.wetTapFeedback[static_cast<std::size_t> (j)];
+        const auto k = static_cast<std::size_t> (position);
+        const auto& e = m.sampleSlots[k];
+
+        for (int i = 0; i < n; ++i)
+            slotRun[static_cast<std::size_t> (i)] = values[static_cast<std::size_t> (i) * numMatrixSlots + k];
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const float* x = tapRun[static_cast<std::size_t> (e.tap)][static_cast<std::size_t> (c)].data();
+            float* sum = wetSum[static_cast<std::size_t> (c)].data();
+
+            if (e.clipper == ClipperType::none)
+            {
+                for (int i = 0; i < n; ++i)
+                    sum[i] += x[i] * slotRun[static_cast<std::size_t> (i)];
+
+                continue;
+            }
+
+            auto& memory = lanes.memory (position, FeedbackLanes::laneOf (stageIndex, c));
+            clippers::processRun (e.clipper, x, n, memory, e.threshold, clipped.data());
+
+            for (int i = 0; i < n; ++i)
+                sum[i] += clipped[static_cast<std::size_t> (i)] * e.makeUp * slotRun[static_cast<std::size_t> (i)];
+        }
+    }
+}
+
 ORVANE_TARGET_CLONES
-void ChainStage::processRunWithFeedback (float* left, float* right, int n, const StageControls* controls,
-                                         const float* values, const StageBlock& b, const SectionRamp& ramp) noexcept
+void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, const float* values, const StageBlock& b,
+                                       const SectionRamp& ramp, FeedbackLanes& lanes, int stageIndex) noexcept
 {
     const auto& m = *b.matrix;
     const bool phaser = b.stereo && m.anyStereo;
+    auto& [gL, gR] = tapRun[wetTap];
+    auto& [notchL, notchR] = tapRun[notchTap];
+    auto& [peakL, peakR] = tapRun[peakTap];
+    auto& [outL, outR] = tapRun[outputTap];
 
-    // the wet taps first: they reach only into the line as it was before the run
+    for (std::size_t j = 0; j < numTaps; ++j)
+        for (std::size_t c = 0; c < 2; ++c)
+            tapRun[j][c][0] = taps[j][c];
+
     for (int i = 0; i < n; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
-        delayLine.readPairAhead (i, controls[i].tapB, controls[i].cubic, gL[s], gR[s]);
-        h[2 * s] = gL[s];
-        h[2 * s + 1] = gR[s];
+        delayLine.readPairAhead (i, controls[i].tapB, controls[i].cubic, gL[s + 1], gR[s + 1]);
+        h[2 * s] = gL[s + 1];
+        h[2 * s + 1] = gR[s + 1];
     }
 
     bank.processRun (h.data(), n, ramp);
@@ -187,46 +170,56 @@ void ChainStage::processRunWithFeedback (float* left, float* right, int n, const
     for (int i = 0; i < n; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
-        const float g[2] { gL[s], gR[s] };
+        const float g[2] { gL[s + 1], gR[s + 1] };
         const auto o = notchAndPeak (h[2 * s], h[2 * s + 1], g, controls[i], phaser);
-        notchL[s] = o.notch[0];
-        notchR[s] = o.notch[1];
-        peakL[s] = o.peak[0];
-        peakR[s] = o.peak[1];
-        outL[s] = o.out[0];
-        outR[s] = o.out[1];
+        notchL[s + 1] = o.notch[0];
+        notchR[s + 1] = o.notch[1];
+        peakL[s + 1] = o.peak[0];
+        peakR[s + 1] = o.peak[1];
+        outL[s + 1] = o.out[0];
+        outR[s + 1] = o.out[1];
     }
 
     if (freqShifter.isActive())
-        freqShifter.processRun (outL.data(), outR.data(), n);
+        freqShifter.processRun (outL.data() + 1, outR.data() + 1, n);
 
-    // then, in order, what each sample feeds back from the one before
-    for (int i = 0; i < n; ++i)
-    {
-        const auto s = static_cast<std::size_t> (i);
-        const auto& c = controls[i];
-        const float* v = values + static_cast<std::size_t> (i) * numMatrixSlots;
-        const float inL = left[i] + feedbackFor (0, v, b, c.gate);
-        const float inR = right[i] + feedbackFor (1, v, b, c.gate);
+    sumWetTapFeedback (n, values, m, lanes, stageIndex);
+}
 
-        delayLine.write (inL, inR);
-        float a[2];
-        delayLine.readPair (c.tapA, c.cubic, a[0], a[1]);
-        delayLine.advance();
+void ChainStage::stepRunWithFeedback (int i, float& left, float& right, float feedbackL, float feedbackR,
+                                      const StageControls& c, const StageBlock& b) noexcept
+{
+    const auto s = static_cast<std::size_t> (i) + 1;
+    auto& [aL, aR] = tapRun[dryTap];
+    delayLine.write (left + feedbackL, right + feedbackR);
+    delayLine.readPair (c.tapA, c.cubic, aL[s], aR[s]);
+    delayLine.advance();
+    taps[dryTap] = { aL[s], aR[s] };
 
-        const float g[2] { gL[s], gR[s] };
-        const Outputs o { { notchL[s], notchR[s] }, { peakL[s], peakR[s] }, { outL[s], outR[s] } };
-        storeTaps (a, g, o);
-        mixOutput (left[i], right[i], o.out, a, c, b);
-    }
+    const float a[2] { aL[s], aR[s] };
+    const float out[2] { tapRun[outputTap][0][s], tapRun[outputTap][1][s] };
+    mixOutput (left, right, out, a, c, b);
+}
+
+void ChainStage::endRunWithFeedback (int n) noexcept
+{
+    const auto last = static_cast<std::size_t> (n);
+
+    for (std::size_t j = 0; j < numTaps; ++j)
+        for (std::size_t c = 0; c < 2; ++c)
+            taps[j][c] = tapRun[j][c][last];
 }
 
 ORVANE_TARGET_CLONES
 void ChainStage::processRun (float* left, float* right, int n, const StageControls* controls, const StageBlock& b,
-                             const SectionRamp& ramp) noexcept
+                             const SectionRamp& ramp, FeedbackLanes& lanes, int stageIndex) noexcept
 {
     const auto& m = *b.matrix;
     const bool decaying = m.numSampleSlots > 0;
+    const int laneL = FeedbackLanes::laneOf (stageIndex, 0), laneR = FeedbackLanes::laneOf (stageIndex, 1);
+    auto& [aL, aR] = tapRun[dryTap];
+    auto& [gL, gR] = tapRun[wetTap];
+    auto& [outL, outR] = tapRun[outputTap];
 
     for (int i = 0; i < n; ++i)
     {
@@ -235,8 +228,8 @@ void ChainStage::processRun (float* left, float* right, int n, const StageContro
 
         if (decaying)
         {
-            inL += decayingFeedback (0, b, c.gate);
-            inR += decayingFeedback (1, b, c.gate);
+            inL += lanes.decay (laneL, b.dcPole, c.gate);
+            inR += lanes.decay (laneR, b.dcPole, c.gate);
         }
 
         float a[2], g[2];

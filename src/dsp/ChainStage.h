@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/AllpassBank.h"
+#include "dsp/FeedbackLanes.h"
 #include "dsp/FrequencyShifter.h"
 #include "dsp/ModMatrix.h"
 #include "dsp/StageDelayLine.h"
@@ -33,35 +34,54 @@ struct StageBlock
 class ChainStage
 {
 public:
-    static constexpr int numTaps = 5;
+    static constexpr int numTaps = FeedbackLanes::numTaps;
     static constexpr int maxRun = 128;   // longest run processRun takes
+    using Taps = std::array<std::array<float, 2>, numTaps>;
 
     void prepare (double sampleRate);
-    void clear() noexcept;   // states, delay line, shifter, taps, DC blocker and clipper memories
+    void clear() noexcept;   // states, delay line, shifter and taps (the feedback lanes clear apart)
 
     FrequencyShifter& shifter() noexcept { return freqShifter; }
     const FrequencyShifter& shifter() const noexcept { return freqShifter; }
 
-    // One sample pair in place; slotValues are this sample's values of the block's sample slots.
-    void processSample (float& left, float& right, const StageControls&, const float* slotValues, const StageBlock&,
-                        const SectionRamp&) noexcept;
+    // The taps of the last sample, which the next sample's feedback reads.
+    const Taps& currentTaps() const noexcept { return taps; }
 
-    // A run of samples with feedback slots, for a run no longer than the wet tap's delay: the
-    // wet tap then reads only what the line held before the run, so the notch bank and the
-    // shifter run over the whole run first and only the feedback into the line, the line
-    // writes and the dry tap go sample by sample. slotValues holds each sample's slot values,
-    // numMatrixSlots apart.
-    void processRunWithFeedback (float* left, float* right, int numSamples, const StageControls* controls,
-                                 const float* slotValues, const StageBlock&, const SectionRamp&) noexcept;
+    // One sample pair in place, with the feedback for each channel already computed.
+    void processSample (float& left, float& right, float feedbackL, float feedbackR, const StageControls&,
+                        const StageBlock&, const SectionRamp&) noexcept;
 
-    // A run of samples while no slot feeds a tap back (the stage is then feed-forward).
+    // A run with feedback slots, for a run no longer than the wet tap's delay: the wet tap then
+    // reads only what the line held before the run. beginRunWithFeedback runs everything that
+    // follows from the wet tap over the whole run (the notch bank, the shifter and the sum of
+    // the slots reading those taps, as wetFeedbackSum); then stepRunWithFeedback takes each
+    // sample with its feedback into the line and reads the dry tap, and endRunWithFeedback
+    // keeps the last taps. slotValues holds each sample's slot values, numMatrixSlots apart.
+    void beginRunWithFeedback (int numSamples, const StageControls* controls, const float* slotValues,
+                               const StageBlock&, const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
+    float wetFeedbackSum (int channel, int sample) const noexcept
+    {
+        return wetSum[static_cast<std::size_t> (channel)][static_cast<std::size_t> (sample)];
+    }
+    void stepRunWithFeedback (int sample, float& left, float& right, float feedbackL, float feedbackR,
+                              const StageControls&, const StageBlock&) noexcept;
+    void endRunWithFeedback (int numSamples) noexcept;
+
+    // A run of samples while no slot feeds a tap back (the stage is then feed-forward); with
+    // stereo slots in the list the stage's DC blockers decay into the line.
     void processRun (float* left, float* right, int numSamples, const StageControls* controls, const StageBlock&,
-                     const SectionRamp&) noexcept;
+                     const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
 
 private:
-    float feedbackFor (int channel, const float* slotValues, const StageBlock&, float gate) noexcept;
-    float decayingFeedback (int channel, const StageBlock&, float gate) noexcept;
+    // A run's values of each tap; index 0 holds the sample before the run, so that read from 0
+    // an array gives what the feedback of each sample of the run sees.
+    using RunArray = std::array<float, maxRun + 1>;
+    enum Tap { dryTap = 0, wetTap = 1, notchTap = 2, peakTap = 3, outputTap = 4 };
+
+    void sumWetTapFeedback (int numSamples, const float* slotValues, const MatrixBlock&, FeedbackLanes&,
+                            int stageIndex) noexcept;
     void writeAndReadTaps (float inL, float inR, const StageControls&, float* tapA, float* tapB) noexcept;
+
     struct Outputs
     {
         float notch[2], peak[2], out[2];
@@ -75,12 +95,11 @@ private:
     StageDelayLine delayLine;
     AllpassBank bank;
     FrequencyShifter freqShifter;
-    std::array<std::array<float, 2>, numTaps> taps {};
-    std::array<float, 2> dcX1 {}, dcY1 {};
-    std::array<std::array<clippers::Memory, 2>, numMatrixSlots> clipMemory {};
+    Taps taps {};
 
-    std::array<float, maxRun> gL {}, gR {}, aL {}, aR {}, outL {}, outR {};
-    std::array<float, maxRun> notchL {}, notchR {}, peakL {}, peakR {};
+    std::array<std::array<RunArray, 2>, numTaps> tapRun {};
+    std::array<std::array<float, maxRun>, 2> wetSum {};
+    std::array<float, maxRun> clipped {}, slotRun {};
     std::array<float, 2 * maxRun> h {};   // interleaved left, right
 };
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "dsp/Clippers.h"
 
+#include "dsp/TargetClones.h"
 #include "processor/ParameterMappings.h"
 
 #include <algorithm>
@@ -9,10 +10,6 @@ namespace orvane::clippers
 {
 namespace
 {
-constexpr float sameInputBelow = 1.0e-7f;
-constexpr float thresholdFloor = 1.0e-6f;
-constexpr float tubePositive = 0.7f;
-constexpr float tubeNegative = 1.3f;
 constexpr float thresholdRangeDb = 48.0f;
 constexpr float thresholdCurve = 3.337f;
 constexpr float maxMakeUp = 4.0f;
@@ -35,34 +32,7 @@ double saturateF (double x, double t) noexcept
     const double m = std::abs (x);
     return t * m - t * t * std::log1p (m / t);
 }
-
-bool needsThreshold (ClipperType type) noexcept
-{
-    return type != ClipperType::hardClip;
-}
 } // namespace
-
-float curve (ClipperType type, float x, float t) noexcept
-{
-    switch (type)
-    {
-        case ClipperType::foldback:
-            return std::abs (x) <= t ? x : std::abs (std::abs (std::fmod (x - t, 4.0f * t)) - 2.0f * t) - t;
-        case ClipperType::hardClip:
-            return std::clamp (x, -t, t);
-        case ClipperType::saturate:
-            return t * x / (std::abs (x) + t);
-        case ClipperType::tube:
-        {
-            const float tt = x >= 0.0f ? tubePositive * t : tubeNegative * t;
-            return tt * x / (std::abs (x) + tt);
-        }
-        case ClipperType::none:
-            break;
-    }
-
-    return x;
-}
 
 double antiderivative (ClipperType type, double x, double t) noexcept
 {
@@ -78,26 +48,53 @@ double antiderivative (ClipperType type, double x, double t) noexcept
     return x * x / 2.0;
 }
 
-float process (ClipperType type, float x, Memory& m, float t) noexcept
+namespace
 {
-    const float x1 = m.input;
-    const bool sameCurve = m.threshold == t && m.type == type;
-    const double f1 = sameCurve ? m.integral : antiderivative (type, x1, t);
+// A separate cloned function over plain arrays: merged into the loop that gathers the
+// predecessors, the larger curves no longer vectorise.
+template <ClipperType type>
+ORVANE_TARGET_CLONES void meansOver (const float* previous, const float* x, int n, float t, float* out) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = meanOf<type> (previous[i], x[i], t);
+}
 
-    // one bad sample must not poison the next
-    const float input = std::isfinite (x) ? x : 0.0f;
-    const double f = antiderivative (type, input, t);
-    m = { input, f, t, type };
+using MeansOver = void (*) (const float*, const float*, int, float, float*) noexcept;
 
-    if (needsThreshold (type) && t <= thresholdFloor)
-        return 0.0f;
+MeansOver meansFor (ClipperType type) noexcept
+{
+    switch (type)
+    {
+        case ClipperType::foldback: return meansOver<ClipperType::foldback>;
+        case ClipperType::hardClip: return meansOver<ClipperType::hardClip>;
+        case ClipperType::saturate: return meansOver<ClipperType::saturate>;
+        case ClipperType::tube:     return meansOver<ClipperType::tube>;
+        case ClipperType::none:     break;
+    }
 
-    if (std::abs (x - x1) < sameInputBelow)
-        return curve (type, (x + x1) * 0.5f, t);
+    return meansOver<ClipperType::none>;
+}
+} // namespace
 
-    // in double: the difference of two nearby antiderivative values loses float precision
-    const double dx = static_cast<double> (x) - static_cast<double> (x1);
-    return static_cast<float> ((f - f1) / dx);
+// Each sample's predecessor is gathered first, so that the means run over whole vectors
+// without a scalar remainder for the one sample that reads the memory.
+void processRun (ClipperType type, const float* x, int n, Memory& m, float t, float* out) noexcept
+{
+    constexpr int chunk = 64;
+    float previous[chunk];
+    const auto means = meansFor (type);
+
+    for (int start = 0; start < n; start += chunk)
+    {
+        const int count = std::min (chunk, n - start);
+        previous[0] = m.input;
+
+        for (int i = 1; i < count; ++i)
+            previous[i] = finiteOrZero (x[start + i - 1]);
+
+        means (previous, x + start, count, t, out + start);
+        m.input = finiteOrZero (x[start + count - 1]);
+    }
 }
 
 float thresholdForRate (float rateHz) noexcept

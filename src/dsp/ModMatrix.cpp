@@ -123,6 +123,8 @@ void ModMatrix::beginBlock (const BlockParams& p, int n, const MatrixTransport& 
 {
     out.sums.fill (0.0f);
     out.numSampleSlots = 0;
+    out.numDryTapFeedback = 0;
+    out.numWetTapFeedback = 0;
     out.anyFeedback = false;
     out.anyStereo = false;
     out.volumeClipper = ClipperType::none;
@@ -208,6 +210,11 @@ void ModMatrix::beginBlock (const BlockParams& p, int n, const MatrixTransport& 
 
             out.anyFeedback = out.anyFeedback || feedback;
             out.anyStereo = out.anyStereo || stereo;
+
+            if (feedback && e.tap == 0)
+                out.dryTapFeedback[static_cast<std::size_t> (out.numDryTapFeedback++)] = out.numSampleSlots - 1;
+            else if (feedback)
+                out.wetTapFeedback[static_cast<std::size_t> (out.numWetTapFeedback++)] = out.numSampleSlots - 1;
         }
     }
 

@@ -38,6 +38,12 @@ struct MatrixBlock
     bool anyFeedback = false;
     bool anyStereo = false;
 
+    // The feedback slots' list positions in list order, split by what their tap depends on:
+    // the dry tap follows the feedback just written, while the other taps come out of the
+    // wet tap, which a long delay lets a stage compute a run ahead.
+    std::array<int, numMatrixSlots> dryTapFeedback {}, wetTapFeedback {};
+    int numDryTapFeedback = 0, numWetTapFeedback = 0;
+
     // the output clipper, from the last clipper-shaped Global Volume slot
     ClipperType volumeClipper = ClipperType::none;
     float volumeThreshold = 1.0f;

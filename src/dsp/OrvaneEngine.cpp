@@ -53,6 +53,8 @@ void OrvaneEngine::prepare (double newSampleRate, int chainMode)
     for (auto& s : stages)
         s.prepare (sampleRate);
 
+    feedbackLanes.clear();
+
     ramp.reset();
     chainFade.prepare (sampleRate, chainMode);
     plan.reset();
@@ -261,52 +263,130 @@ float OrvaneEngine::shortestWetTap (int count) const noexcept
     return shortest;
 }
 
+// Every active stage's taps of the last sample, lane by lane, for their next feedback.
+void OrvaneEngine::gatherTaps (int activeStages, FeedbackTaps& lanes) const noexcept
+{
+    for (int k = 0; k < activeStages; ++k)
+    {
+        const auto& t = stages[static_cast<std::size_t> (k)].currentTaps();
+
+        for (std::size_t j = 0; j < t.size(); ++j)
+            for (int c = 0; c < 2; ++c)
+                lanes[j][static_cast<std::size_t> (FeedbackLanes::laneOf (k, c))] = t[j][static_cast<std::size_t> (c)];
+    }
+}
+
+// Each stage runs what follows from its wet tap over the whole run first; then sample by
+// sample the feedback of all stages at once, and the line writes, dry taps and mixes down
+// the chain.
 ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesWithFeedback (int count, BlockState& b) noexcept
 {
-    float* l = signals.left.data();
-    float* r = signals.right.data();
+    const int active = chainFade.activeStages();
+    const int endLane = 2 * active;
+    const auto& m = matrixBlock;
     const float* values = signals.slotValues[0].data();
-    stages[0].processRunWithFeedback (l, r, count, signals.controls.data(), values, b.stage, ramp);
 
-    for (int k = 1; k < chainFade.activeStages(); ++k)
+    for (int k = 0; k < active; ++k)
+        stages[static_cast<std::size_t> (k)].beginRunWithFeedback (count, signals.controls.data(), values, b.stage, ramp,
+                                                                   feedbackLanes, k);
+
+    FeedbackTaps taps {};
+    FeedbackLanes::Lanes base {}, feedback {};
+
+    for (int i = 0; i < count; ++i)
     {
-        for (int i = 0; i < count; ++i)
+        const auto s = static_cast<std::size_t> (i);
+        const auto& c = signals.controls[s];
+
+        for (int k = 0; k < active; ++k)
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const auto lane = static_cast<std::size_t> (FeedbackLanes::laneOf (k, ch));
+                taps[0][lane] = stages[static_cast<std::size_t> (k)].currentTaps()[0][static_cast<std::size_t> (ch)];
+                base[lane] = stages[static_cast<std::size_t> (k)].wetFeedbackSum (ch, i);
+            }
+
+        feedbackLanes.evaluate (m, m.dryTapFeedback.data(), m.numDryTapFeedback, nullptr, 0, taps,
+                                signals.slotValues[s].data(), base, c.gate, b.stage.dcPole, endLane, feedback);
+
+        float l = signals.left[s], r = signals.right[s];
+
+        for (int k = 0; k < active; ++k)
         {
-            l[i] = dspmath::clampf (l[i], -b.stageLimit, b.stageLimit);
-            r[i] = dspmath::clampf (r[i], -b.stageLimit, b.stageLimit);
+            if (k > 0)
+            {
+                l = dspmath::clampf (l, -b.stageLimit, b.stageLimit);
+                r = dspmath::clampf (r, -b.stageLimit, b.stageLimit);
+            }
+
+            stages[static_cast<std::size_t> (k)].stepRunWithFeedback (i, l, r, feedback[static_cast<std::size_t> (2 * k)],
+                                                                      feedback[static_cast<std::size_t> (2 * k + 1)], c,
+                                                                      b.stage);
         }
 
-        stages[static_cast<std::size_t> (k)].processRunWithFeedback (l, r, count, signals.controls.data(), values,
-                                                                    b.stage, ramp);
+        signals.left[s] = l;
+        signals.right[s] = r;
     }
+
+    for (int k = 0; k < active; ++k)
+        stages[static_cast<std::size_t> (k)].endRunWithFeedback (count);
 
     ramp.advance (count);
 
     for (int i = 0; i < count; ++i)
-        chainFade.process (l[i], r[i]);
+        chainFade.process (signals.left[static_cast<std::size_t> (i)], signals.right[static_cast<std::size_t> (i)]);
 }
 
+ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesPerSample (int count, BlockState& b) noexcept
 {
+    const auto& m = matrixBlock;
+    const bool anySlots = m.numSampleSlots > 0;
+    FeedbackTaps taps {};
+    const FeedbackLanes::Lanes base {};
+    FeedbackLanes::Lanes feedback {};
+
     for (int i = 0; i < count; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
+        const auto& c = signals.controls[s];
+        const int active = chainFade.activeStages();
         ramp.step();
-        float l = signals.left[s], r = signals.right[s];
-        stages[0].processSample (l, r, signals.controls[s], signals.slotValues[s].data(), b.stage, ramp);
 
-        for (int k = 1; k < chainFade.activeStages(); ++k)
+        // with no slot in the list the stages' inputs are written unchanged
+        feedback.fill (0.0f);
+
+        if (anySlots)
         {
-            l = dspmath::clampf (l, -b.stageLimit, b.stageLimit);
-            r = dspmath::clampf (r, -b.stageLimit, b.stageLimit);
-            stages[static_cast<std::size_t> (k)].processSample (l, r, signals.controls[s], signals.slotValues[s].data(), b.stage, ramp);
+            gatherTaps (active, taps);
+            feedbackLanes.evaluate (m, m.wetTapFeedback.data(), m.numWetTapFeedback, m.dryTapFeedback.data(),
+                                    m.numDryTapFeedback, taps, signals.slotValues[s].data(), base, c.gate,
+                                    b.stage.dcPole, 2 * active, feedback);
+        }
+
+        float l = signals.left[s], r = signals.right[s];
+
+        for (int k = 0; k < active; ++k)
+        {
+            if (k > 0)
+            {
+                l = dspmath::clampf (l, -b.stageLimit, b.stageLimit);
+                r = dspmath::clampf (r, -b.stageLimit, b.stageLimit);
+            }
+
+            stages[static_cast<std::size_t> (k)].processSample (l, r, feedback[static_cast<std::size_t> (2 * k)],
+                                                               feedback[static_cast<std::size_t> (2 * k + 1)], c, b.stage,
+                                                               ramp);
         }
 
         // the chain fade may clear the extra stages before the next sample runs them
         if (chainFade.process (l, r))
             for (int k = 1; k < numStages; ++k)
+            {
                 stages[static_cast<std::size_t> (k)].clear();
+                feedbackLanes.clearStage (k);
+            }
 
         signals.left[s] = l;
         signals.right[s] = r;
@@ -318,7 +398,7 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
 {
     float* l = signals.left.data();
     float* r = signals.right.data();
-    stages[0].processRun (l, r, count, signals.controls.data(), b.stage, ramp);
+    stages[0].processRun (l, r, count, signals.controls.data(), b.stage, ramp, feedbackLanes, 0);
 
     for (int k = 1; k < chainFade.activeStages(); ++k)
     {
@@ -328,7 +408,8 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
             r[i] = dspmath::clampf (r[i], -b.stageLimit, b.stageLimit);
         }
 
-        stages[static_cast<std::size_t> (k)].processRun (l, r, count, signals.controls.data(), b.stage, ramp);
+        stages[static_cast<std::size_t> (k)].processRun (l, r, count, signals.controls.data(), b.stage, ramp,
+                                                         feedbackLanes, k);
     }
 
     ramp.advance (count);

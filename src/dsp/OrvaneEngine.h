@@ -98,6 +98,8 @@ private:
     void runStagesWithFeedback (int count, BlockState&) noexcept;
     float shortestWetTap (int count) const noexcept;
     void runStagesInRuns (int count, BlockState&) noexcept;
+    using FeedbackTaps = std::array<FeedbackLanes::Lanes, FeedbackLanes::numTaps>;
+    void gatherTaps (int activeStages, FeedbackTaps&) const noexcept;
     void publishGeometry (const SweepInputs&, int rampLength) noexcept;
 
     EngineShared& shared;
@@ -108,6 +110,7 @@ private:
     int delayLen = 0;
 
     std::array<ChainStage, numStages> stages;
+    FeedbackLanes feedbackLanes;
     SectionRamp ramp;
     SweepPlan plan;
     SweepGeometry geometry;

@@ -9,3 +9,13 @@
 #else
  #define ORVANE_TARGET_CLONES
 #endif
+
+// A helper a cloned loop must take in, so that it is compiled for the clone's instructions
+// too rather than called in its baseline form.
+#if defined(__GNUC__)
+ #define ORVANE_ALWAYS_INLINE __attribute__ ((always_inline)) inline
+#elif defined(_MSC_VER)
+ #define ORVANE_ALWAYS_INLINE __forceinline
+#else
+ #define ORVANE_ALWAYS_INLINE inline
+#endif

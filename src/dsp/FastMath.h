@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "dsp/TargetClones.h"
+
+// Branch-free float versions of log, log1p, exp and tanh for the feedback network's inner
+// loops. The library's versions are calls the compiler cannot vectorise and, for log1p in
+// double, several times slower than the rest of a clipper; these stay within a few units in
+// the last place of them over the ranges the clippers and the feedback sum meet.
+namespace orvane::fastmath
+{
+namespace detail
+{
+    inline std::int32_t bitsOf (float x) noexcept
+    {
+        std::int32_t i;
+        std::memcpy (&i, &x, sizeof (i));
+        return i;
+    }
+
+    inline float floatOf (std::int32_t i) noexcept
+    {
+        float x;
+        std::memcpy (&x, &i, sizeof (x));
+        return x;
+    }
+
+    constexpr std::int32_t sqrtHalfBits = 0x3f3504f3;   // the mantissa is taken into [√½, √2)
+    constexpr float ln2High = 0.693359375f;              // ln 2 split so that e · ln2High is exact
+    constexpr float ln2Low = -2.12194440e-4f;
+    constexpr float log2e = 1.44269504088896341f;
+    constexpr float expLimit = 88.0f;                    // exp stays finite below this
+
+    // log(1 + m) for m in [√½ − 1, √2 − 1], plus e · ln 2
+    ORVANE_ALWAYS_INLINE float logFromParts (float m, float e) noexcept
+    {
+        const float z = m * m;
+        float p = 7.0376836292e-2f;
+        p = p * m - 1.1514610310e-1f;
+        p = p * m + 1.1676998740e-1f;
+        p = p * m - 1.2420140846e-1f;
+        p = p * m + 1.4249322787e-1f;
+        p = p * m - 1.6668057665e-1f;
+        p = p * m + 2.0000714765e-1f;
+        p = p * m - 2.4999993993e-1f;
+        p = p * m + 3.3333331174e-1f;
+
+        const float y = m * z * p + e * ln2Low - 0.5f * z;
+        return m + y + e * ln2High;
+    }
+
+    // w = 2^e · (1 + m) with 1 + m in [√½, √2)
+    inline std::int32_t exponentOf (float w) noexcept { return (bitsOf (w) - sqrtHalfBits) >> 23; }
+    inline float mantissaOf (float w, std::int32_t e) noexcept { return floatOf (bitsOf (w) - e * (1 << 23)) - 1.0f; }
+} // namespace detail
+
+// Natural logarithm of a positive normal x.
+ORVANE_ALWAYS_INLINE float log (float x) noexcept
+{
+    using namespace detail;
+    const std::int32_t e = exponentOf (x);
+    return logFromParts (mantissaOf (x, e), static_cast<float> (e));
+}
+
+// log(1 + u) for u > −1, given also a value w within a few ulps of 1 + u (formed however
+// is most exact for the caller). Where 1 + u is near 1 the polynomial takes u itself, so
+// small u keep their full relative precision; elsewhere w's rounding costs at most an ulp of
+// the logarithm. No division: this sits on the feedback's sample-to-sample path.
+ORVANE_ALWAYS_INLINE float log1pWith (float u, float w) noexcept
+{
+    using namespace detail;
+    const std::int32_t e = exponentOf (w);
+    const float m = e == 0 ? u : mantissaOf (w, e);
+    return logFromParts (m, static_cast<float> (e));
+}
+
+ORVANE_ALWAYS_INLINE float log1p (float u) noexcept
+{
+    return log1pWith (u, 1.0f + u);
+}
+
+// e^x, clamped to ±88 so that it stays finite.
+ORVANE_ALWAYS_INLINE float exp (float x) noexcept
+{
+    using namespace detail;
+    constexpr float rounder = 12582912.0f;   // adding 1.5 · 2^23 rounds to an integer in the low bits
+    x = x < expLimit ? x : expLimit;
+    x = x > -expLimit ? x : -expLimit;
+    const float shifted = x * log2e + rounder;
+    const float n = shifted - rounder;
+    const std::int32_t exponent = bitsOf (shifted) - bitsOf (rounder);
+    const float r = (x - n * ln2High) - n * ln2Low;
+
+    float p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    const float e = p * r * r + r + 1.0f;
+
+    return e * floatOf ((exponent + 127) * (1 << 23));
+}
+
+// tanh; NaN passes through.
+ORVANE_ALWAYS_INLINE float tanh (float x) noexcept
+{
+    constexpr float seriesBelow = 0.625f;
+    constexpr float saturatedAbove = 9.0f;   // 1 − tanh is below float resolution there
+
+    const float a = x < 0.0f ? -x : x;
+    const float z = x * x;
+    float p = -5.70498872745e-3f;
+    p = p * z + 2.06390887954e-2f;
+    p = p * z - 5.37397155531e-2f;
+    p = p * z + 1.33314422036e-1f;
+    p = p * z - 3.33332819422e-1f;
+    const float small = p * z * x + x;
+
+    const float clamped = a < saturatedAbove ? a : saturatedAbove;
+    const float large = a < saturatedAbove ? 1.0f - 2.0f / (exp (2.0f * clamped) + 1.0f) : 1.0f;
+    const float signedLarge = x < 0.0f ? -large : large;
+
+    return a < seriesBelow ? small : (a >= seriesBelow ? signedLarge : x);
+}
+} // namespace orvane::fastmath

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "dsp/Clippers.h"
+#include "dsp/ModMatrix.h"
+
+#include <array>
+
+// The nonlinear end of every stage's feedback side by side, one lane per stage and channel:
+// a stage's feedback for a sample reads only its taps of the sample before, so the feedback
+// of all stages for a sample is one vector of eight lanes, computed before the stages run.
+namespace orvane
+{
+class FeedbackLanes
+{
+public:
+    static constexpr int maxStages = 4;
+    static constexpr int numLanes = 2 * maxStages;
+    static constexpr int numTaps = 5;
+    using Lanes = std::array<float, numLanes>;
+
+    static constexpr int laneOf (int stage, int channel) noexcept { return 2 * stage + channel; }
+
+    void clear() noexcept;
+    void clearStage (int stage) noexcept;   // its DC blockers and clipper memories
+
+    // One sample's feedback for every lane: base, plus each slot at the list positions in
+    // `first` and then in `second` (its lane's tap, through its clipper, times its value),
+    // then tanh, the DC blocker and the gate. Only lanes below endLane keep their new state.
+    void evaluate (const MatrixBlock&, const int* first, int numFirst, const int* second, int numSecond,
+                   const std::array<Lanes, numTaps>& taps, const float* slotValues, const Lanes& base,
+                   float gate, float dcPole, int endLane, Lanes& feedback) noexcept;
+
+    // The DC blocker of one lane decaying on silence, for a list of stereo slots only.
+    float decay (int lane, float dcPole, float gate) noexcept
+    {
+        const auto l = static_cast<std::size_t> (lane);
+        const float y = dcPole * dcY1[l] - dcX1[l];
+        dcX1[l] = 0.0f;
+        dcY1[l] = clippers::finiteOrZero (y);
+        return dcY1[l] * gate;
+    }
+
+    // A slot's clipper memory in one lane, for a stage running its wet-tap slots over a run.
+    clippers::Memory& memory (int position, int lane) noexcept
+    {
+        return memories[static_cast<std::size_t> (position)][static_cast<std::size_t> (lane)];
+    }
+
+private:
+    std::array<std::array<clippers::Memory, numLanes>, numMatrixSlots> memories {};
+    Lanes dcX1 {}, dcY1 {};
+};
+} // namespace orvane

@@ -1,0 +1,146 @@
+// The fast float math and the clipper means against their double-precision definitions.
+#include "dsp/Clippers.h"
+#include "dsp/FastMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace orvane;
+
+namespace
+{
+constexpr ClipperType shapedTypes[] { ClipperType::foldback, ClipperType::hardClip, ClipperType::saturate,
+                                      ClipperType::tube };
+
+// worst |error| / (|reference| · FLT_EPSILON) over the inputs
+template <typename Fast, typename Reference>
+double worstRelative (const std::vector<float>& inputs, Fast fast, Reference reference, double floor = 0.0)
+{
+    double worst = 0.0;
+
+    for (const float x : inputs)
+    {
+        const double r = reference (static_cast<double> (x));
+        const double e = std::abs (static_cast<double> (fast (x)) - r) / std::max (std::abs (r), floor);
+        worst = std::max (worst, e / FLT_EPSILON);
+    }
+
+    return worst;
+}
+
+std::vector<float> logSpaced (double from, double to, int count, bool bothSigns)
+{
+    std::vector<float> v;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto x = static_cast<float> (from * std::pow (to / from, i / (count - 1.0)));
+        v.push_back (x);
+
+        if (bothSigns)
+            v.push_back (-x);
+    }
+
+    return v;
+}
+} // namespace
+
+TEST (FastMath, StaysWithinAFewStepsOfTheLibrary)
+{
+    EXPECT_LT (worstRelative (logSpaced (1e-30, 1e30, 20000, false), fastmath::log, [] (double x) { return std::log (x); }), 4.0);
+
+    auto nearOne = logSpaced (1e-9, 0.5, 20000, true);
+    EXPECT_LT (worstRelative (nearOne, [] (float u) { return fastmath::log1p (u); }, [] (double u) { return std::log1p (u); }), 4.0);
+    EXPECT_LT (worstRelative (logSpaced (0.5, 1e6, 20000, false), [] (float u) { return fastmath::log1p (u); },
+                              [] (double u) { return std::log1p (u); }), 4.0);
+
+    std::vector<float> exponents;
+    for (int i = -80000; i <= 80000; ++i)
+        exponents.push_back (static_cast<float> (i) * 1.0e-3f);
+    EXPECT_LT (worstRelative (exponents, fastmath::exp, [] (double x) { return std::exp (x); }), 4.0);
+
+    auto tanhInputs = logSpaced (1e-12, 30.0, 40000, true);
+    EXPECT_LT (worstRelative (tanhInputs, fastmath::tanh, [] (double x) { return std::tanh (x); }), 4.0);
+    EXPECT_TRUE (std::isnan (fastmath::tanh (std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_EQ (fastmath::tanh (std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_EQ (fastmath::tanh (-std::numeric_limits<float>::infinity()), -1.0f);
+}
+
+// The anti-aliased output is the antiderivative difference over the input difference; the
+// float means must hold it to a few float steps of the larger of t and the inputs, also where
+// the literal difference cancels: nearby inputs, corners, zero crossings, small signals.
+TEST (Clippers, MeansMatchTheAntiderivativeDifference)
+{
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+    const float thresholds[] { std::pow (10.0f, -2.4f), 0.05f, 0.5f, 1.0f };
+
+    for (const auto type : shapedTypes)
+    {
+        double worst = 0.0;
+
+        for (const float t : thresholds)
+        {
+            const float corners[] { 0.0f, t, -t, 3.0f * t, -3.0f * t, 7.0f * t, 1e-4f, -1e-4f };
+
+            for (int i = 0; i < 40000; ++i)
+            {
+                // around a corner or anywhere, with gaps from just above the guard to large jumps
+                const float centre = i % 3 == 0 ? 4.0f * unit (random) : corners[static_cast<size_t> (i) % std::size (corners)];
+                const float gap = std::pow (10.0f, -6.9f + 7.5f * (0.5f + 0.5f * unit (random)));
+                const float x1 = centre + gap * unit (random);
+                const float x = x1 + (unit (random) < 0.0f ? -gap : gap);
+
+                if (std::abs (x - x1) < clippers::sameInputBelow)
+                    continue;
+
+                const double dx = static_cast<double> (x) - static_cast<double> (x1);
+                const double reference = (clippers::antiderivative (type, x, t) - clippers::antiderivative (type, x1, t)) / dx;
+                const double scale = std::max ({ static_cast<double> (t), std::abs (static_cast<double> (x)),
+                                                 std::abs (static_cast<double> (x1)) });
+                const double error = std::abs (clippers::mean (type, x1, x, t) - reference) / (scale * FLT_EPSILON);
+                worst = std::max (worst, error);
+            }
+        }
+
+        std::cout << "clipper " << static_cast<int> (type) << ": worst error " << worst << " float steps of scale\n";
+        EXPECT_LT (worst, 8.0) << static_cast<int> (type);
+    }
+}
+
+TEST (Clippers, GuardsAndRunsAgreeWithSingleSamples)
+{
+    for (const auto type : shapedTypes)
+    {
+        SCOPED_TRACE (static_cast<int> (type));
+
+        // nearly equal inputs take the curve at their middle; a vanishing threshold outputs 0
+        const float near1 = 0.3f, near = near1 + 5e-8f;
+        EXPECT_EQ (clippers::mean (type, near1, near, 0.5f), clippers::curve (type, 0.5f * (near + near1), 0.5f));
+        EXPECT_FLOAT_EQ (clippers::mean (type, 0.2f, 0.9f, 1e-6f), type == ClipperType::hardClip ? 1e-6f : 0.0f);
+
+        // a run chains each input's predecessor and skips a non-finite one in the memory
+        std::vector<float> x { 0.1f, 0.7f, -0.4f, std::numeric_limits<float>::infinity(), 0.2f, 0.2f, -1.5f, 2.5f };
+        std::vector<float> out (x.size());
+        clippers::Memory runMemory { 0.3f }, sampleMemory { 0.3f };
+        clippers::processRun (type, x.data(), static_cast<int> (x.size()), runMemory, 0.5f, out.data());
+
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            const float single = clippers::process (type, x[i], sampleMemory, 0.5f);
+
+            if (std::isfinite (single))
+                EXPECT_NEAR (out[i], single, 1e-6f) << i;
+            else
+                EXPECT_FALSE (std::isfinite (out[i])) << i;
+        }
+
+        EXPECT_EQ (runMemory.input, sampleMemory.input);
+        EXPECT_TRUE (std::isfinite (clippers::process (type, 0.5f, sampleMemory, 0.5f)));
+    }
+}
