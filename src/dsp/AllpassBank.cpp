@@ -66,9 +66,11 @@ void AllpassBank::processSample (float& left, float& right, const SectionRamp& r
         const Float4 c1 { a1[i], a1[i], a1[i], a1[i] }, c2 { a2[i], a2[i], a2[i], a2[i] }, cb { b, b, b, b };
         const float k = 1.0f - w * b;
 
-        // everything but the new input first, then h through one multiply-add
+        // everything but the new input first, then h through one multiply-add: the product
+        // with the weight is formed apart so that it is not the one fused into h's chain
         const Float4 rest = Float4 {} - cb * Float4::upperPair (x) - c2 * Float4::upperPair (d) - c1 * d;
-        const Float4 out = h * Float4 { k, k, k, k } - Float4 { w, w, w, w } * rest;
+        const Float4 weightedRest = Float4 {} - Float4 { w, w, w, w } * rest;
+        const Float4 out = h * Float4 { k, k, k, k } + weightedRest;
         const Float4 dn = cb * h + rest;
 
         Float4::lowerPairs (h, x).store (st.x);

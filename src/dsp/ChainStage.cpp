@@ -1,5 +1,6 @@
 #include "dsp/ChainStage.h"
 
+#include "dsp/DspMath.h"
 #include "dsp/TargetClones.h"
 
 #include <algorithm>
@@ -187,14 +188,27 @@ void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, con
 }
 
 void ChainStage::stepRunWithFeedback (int i, float& left, float& right, float feedbackL, float feedbackR,
-                                      const StageControls& c, const StageBlock& b) noexcept
+                                      const StageControls& c, const StageBlock& b, float& dryL, float& dryR) noexcept
 {
     const auto s = static_cast<std::size_t> (i) + 1;
     auto& [aL, aR] = tapRun[dryTap];
-    delayLine.write (left + feedbackL, right + feedbackR);
-    delayLine.readPair (c.tapA, c.cubic, aL[s], aR[s]);
+    const float inL = left + feedbackL, inR = right + feedbackR;
+    delayLine.write (inL, inR);
+
+    // at zero delay the dry tap is the sample just written, without the trip through the line
+    if (c.tapA == 0.0f)
+    {
+        aL[s] = dspmath::finiteOrZero (inL);
+        aR[s] = dspmath::finiteOrZero (inR);
+    }
+    else
+    {
+        delayLine.readPair (c.tapA, c.cubic, aL[s], aR[s]);
+    }
+
     delayLine.advance();
-    taps[dryTap] = { aL[s], aR[s] };
+    dryL = aL[s];
+    dryR = aR[s];
 
     const float a[2] { aL[s], aR[s] };
     const float out[2] { tapRun[outputTap][0][s], tapRun[outputTap][1][s] };

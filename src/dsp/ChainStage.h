@@ -56,7 +56,8 @@ public:
     // follows from the wet tap over the whole run (the notch bank, the shifter and the sum of
     // the slots reading those taps, as wetFeedbackSum); then stepRunWithFeedback takes each
     // sample with its feedback into the line and reads the dry tap, and endRunWithFeedback
-    // keeps the last taps. slotValues holds each sample's slot values, numMatrixSlots apart.
+    // keeps the last taps (stepRunWithFeedback also hands back the dry taps it read, for the
+    // next sample's feedback). slotValues holds each sample's slot values, numMatrixSlots apart.
     void beginRunWithFeedback (int numSamples, const StageControls* controls, const float* slotValues,
                                const StageBlock&, const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
     float wetFeedbackSum (int channel, int sample) const noexcept
@@ -64,7 +65,7 @@ public:
         return wetSum[static_cast<std::size_t> (channel)][static_cast<std::size_t> (sample)];
     }
     void stepRunWithFeedback (int sample, float& left, float& right, float feedbackL, float feedbackR,
-                              const StageControls&, const StageBlock&) noexcept;
+                              const StageControls&, const StageBlock&, float& dryL, float& dryR) noexcept;
     void endRunWithFeedback (int numSamples) noexcept;
 
     // A run of samples while no slot feeds a tap back (the stage is then feed-forward); with

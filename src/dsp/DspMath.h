@@ -17,6 +17,14 @@ inline double clampd (double x, double lo, double hi) noexcept { return std::min
 
 inline float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
 
+// (1 − cos 2πp) / 2, the sine shape of the LFOs for a phase p in [0, 1), as sin²(πp): in
+// float, and without the cancellation near p = 0 that 1 − cos has there.
+inline float raisedCosine (double p) noexcept
+{
+    const float s = std::sin (static_cast<float> (pi * p));
+    return s * s;
+}
+
 // Cycles per beat of the tempo ratio choices ("OFF", "1:16" … "8:1").
 inline double ratioCyclesPerBeat (int index) noexcept
 {

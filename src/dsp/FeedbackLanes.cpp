@@ -11,40 +11,48 @@ using Lanes = FeedbackLanes::Lanes;
 using Memories = std::array<clippers::Memory, FeedbackLanes::numLanes>;
 constexpr int numLanes = FeedbackLanes::numLanes;
 
+// one unsigned comparison for both bounds: a branch here would keep the lane loops scalar
+ORVANE_ALWAYS_INLINE bool kept (int lane, const FeedbackLanes::Inputs& in) noexcept
+{
+    return static_cast<unsigned> (lane - in.beginLane) < static_cast<unsigned> (in.endLane - in.beginLane);
+}
+
 template <ClipperType type>
-ORVANE_ALWAYS_INLINE void addClipped (const Lanes& x, Memories& memory, float t, float makeUp, float value, int endLane,
-                                      Lanes& sum) noexcept
+ORVANE_ALWAYS_INLINE void addClipped (const Lanes& x, Memories& memory, float t, float makeUp, const Lanes& value,
+                                      const FeedbackLanes::Inputs& in, Lanes& sum) noexcept
 {
     for (int l = 0; l < numLanes; ++l)
     {
         const auto i = static_cast<std::size_t> (l);
-        sum[i] += clippers::meanOf<type> (memory[i].input, x[i], t) * makeUp * value;
-        memory[i].input = l < endLane ? clippers::finiteOrZero (x[i]) : memory[i].input;
+        sum[i] += clippers::meanOf<type> (memory[i].input, x[i], t) * makeUp * value[i];
+        memory[i].input = kept (l, in) ? clippers::finiteOrZero (x[i]) : memory[i].input;
     }
 }
 
-ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, int count,
-                                    const std::array<Lanes, FeedbackLanes::numTaps>& taps, const float* values,
-                                    int endLane, std::array<Memories, numMatrixSlots>& memories, Lanes& sum) noexcept
+ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, int count, const FeedbackLanes::Inputs& in,
+                                    std::array<Memories, numMatrixSlots>& memories, Lanes& sum) noexcept
 {
     for (int j = 0; j < count; ++j)
     {
         const auto k = static_cast<std::size_t> (positions[j]);
         const auto& e = m.sampleSlots[k];
-        const auto& x = taps[static_cast<std::size_t> (e.tap)];
+        const auto& x = in.taps[static_cast<std::size_t> (e.tap)];
         auto& memory = memories[k];
-        const float v = values[k];
+        Lanes v;
+
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = in.slotValues[i / 2][k];
 
         switch (e.clipper)
         {
             case ClipperType::none:
                 for (std::size_t i = 0; i < x.size(); ++i)
-                    sum[i] += x[i] * v;
+                    sum[i] += x[i] * v[i];
                 break;
-            case ClipperType::foldback: addClipped<ClipperType::foldback> (x, memory, e.threshold, e.makeUp, v, endLane, sum); break;
-            case ClipperType::hardClip: addClipped<ClipperType::hardClip> (x, memory, e.threshold, e.makeUp, v, endLane, sum); break;
-            case ClipperType::saturate: addClipped<ClipperType::saturate> (x, memory, e.threshold, e.makeUp, v, endLane, sum); break;
-            case ClipperType::tube:     addClipped<ClipperType::tube> (x, memory, e.threshold, e.makeUp, v, endLane, sum); break;
+            case ClipperType::foldback: addClipped<ClipperType::foldback> (x, memory, e.threshold, e.makeUp, v, in, sum); break;
+            case ClipperType::hardClip: addClipped<ClipperType::hardClip> (x, memory, e.threshold, e.makeUp, v, in, sum); break;
+            case ClipperType::saturate: addClipped<ClipperType::saturate> (x, memory, e.threshold, e.makeUp, v, in, sum); break;
+            case ClipperType::tube:     addClipped<ClipperType::tube> (x, memory, e.threshold, e.makeUp, v, in, sum); break;
         }
     }
 }
@@ -75,12 +83,11 @@ void FeedbackLanes::clearStage (int stage) noexcept
 
 ORVANE_TARGET_CLONES
 void FeedbackLanes::evaluate (const MatrixBlock& m, const int* first, int numFirst, const int* second, int numSecond,
-                              const std::array<Lanes, numTaps>& taps, const float* values, const Lanes& base,
-                              float gate, float dcPole, int endLane, Lanes& feedback) noexcept
+                              const Inputs& in, float dcPole, Lanes& feedback) noexcept
 {
-    Lanes sum = base;
-    addSlots (m, first, numFirst, taps, values, endLane, memories, sum);
-    addSlots (m, second, numSecond, taps, values, endLane, memories, sum);
+    Lanes sum = in.base;
+    addSlots (m, first, numFirst, in, memories, sum);
+    addSlots (m, second, numSecond, in, memories, sum);
 
     // a non-finite sum resets the DC blocker and feeds back nothing for the sample
     for (int l = 0; l < numLanes; ++l)
@@ -89,10 +96,10 @@ void FeedbackLanes::evaluate (const MatrixBlock& m, const int* first, int numFir
         const float f = fastmath::tanh (sum[i]);
         const float y = dcPole * dcY1[i] + (f - dcX1[i]);
         const bool finite = std::abs (y) <= FLT_MAX;
-        const bool keep = l < endLane;
+        const bool keep = kept (l, in);
         dcX1[i] = keep ? (finite ? f : 0.0f) : dcX1[i];
         dcY1[i] = keep ? (finite ? y : 0.0f) : dcY1[i];
-        feedback[i] = (finite ? y : 0.0f) * gate;
+        feedback[i] = (finite ? y : 0.0f) * in.gate[i];
     }
 }
 } // namespace orvane

@@ -23,12 +23,21 @@ public:
     void clear() noexcept;
     void clearStage (int stage) noexcept;   // its DC blockers and clipper memories
 
+    // What one evaluation reads, lane by lane. Each stage may be on a sample of its own, so
+    // the slot values and the gate come per stage and per lane.
+    struct Inputs
+    {
+        std::array<Lanes, numTaps> taps {};
+        Lanes base {}, gate {};
+        std::array<const float*, maxStages> slotValues {};   // each stage's row of slot values
+        int beginLane = 0, endLane = numLanes;                // only these lanes keep their new state
+    };
+
     // One sample's feedback for every lane: base, plus each slot at the list positions in
     // `first` and then in `second` (its lane's tap, through its clipper, times its value),
-    // then tanh, the DC blocker and the gate. Only lanes below endLane keep their new state.
+    // then tanh, the DC blocker and the gate.
     void evaluate (const MatrixBlock&, const int* first, int numFirst, const int* second, int numSecond,
-                   const std::array<Lanes, numTaps>& taps, const float* slotValues, const Lanes& base,
-                   float gate, float dcPole, int endLane, Lanes& feedback) noexcept;
+                   const Inputs&, float dcPole, Lanes& feedback) noexcept;
 
     // The DC blocker of one lane decaying on silence, for a list of stereo slots only.
     float decay (int lane, float dcPole, float gate) noexcept

@@ -19,17 +19,18 @@ void MainLfo::prepare (double sr) noexcept
 
 float MainLfo::shapeValue (int s, double p) noexcept
 {
-    const double c = std::cos (dspmath::twoPi * p);
-
     switch (static_cast<LfoShape> (s))
     {
         case LfoShape::triangle: return static_cast<float> (1.0 - std::abs (2.0 * p - 1.0));
         case LfoShape::tan:
+        {
+            const double c = std::cos (dspmath::twoPi * p);
             return static_cast<float> ((1.0 + std::tanh (-tanSteepness * c) / std::tanh (static_cast<double> (tanSteepness))) / 2.0);
+        }
         case LfoShape::sine: break;
     }
 
-    return static_cast<float> ((1.0 - c) / 2.0);
+    return dspmath::raisedCosine (p);
 }
 
 void MainLfo::beginBlock (const LfoBlockSetup& s) noexcept

@@ -102,7 +102,7 @@ float ModMatrix::shapeValue (int shape, double p, float heldPrevious, float held
         case shapeTan:
             return static_cast<float> ((std::tan ((p - 0.5) * tanSpan) / std::tan (tanSpan / 2.0) + 1.0) / 2.0);
         default: // Sine, and the clipper shapes wherever they do not clip
-            return static_cast<float> ((1.0 - std::cos (dspmath::twoPi * p)) / 2.0);
+            return dspmath::raisedCosine (p);
     }
 }
 

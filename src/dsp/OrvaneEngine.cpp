@@ -253,14 +253,43 @@ void OrvaneEngine::publishGeometry (const SweepInputs& in, int rampLength) noexc
     feed.response.publish (geometry);
 }
 
-float OrvaneEngine::shortestWetTap (int count) const noexcept
+// The longest run from `from` whose wet taps all reach only into the line as it was before it.
+int OrvaneEngine::feedbackRunLength (int from, int count) const noexcept
 {
-    float shortest = signals.controls[0].tapB;
+    float shortest = std::numeric_limits<float>::max();
+    int length = 0;
 
-    for (int i = 1; i < count; ++i)
-        shortest = std::min (shortest, signals.controls[static_cast<std::size_t> (i)].tapB);
+    while (from + length < count)
+    {
+        shortest = std::min (shortest, signals.controls[static_cast<std::size_t> (from + length)].tapB);
 
-    return shortest;
+        if (shortest < static_cast<float> (length + 1 + wetTapMargin))
+            break;
+
+        ++length;
+    }
+
+    return length;
+}
+
+// Feedback runs wherever the wet tap is long enough for one, the samples between them one by one.
+void OrvaneEngine::runStagesWithFeedback (int count, BlockState& b) noexcept
+{
+    for (int from = 0; from < count;)
+    {
+        const int length = feedbackRunLength (from, count);
+
+        if (length >= minFeedbackRun)
+        {
+            runStagesWithFeedback (from, length, b);
+            from += length;
+        }
+        else
+        {
+            runStagesPerSample (from, 1, b);
+            ++from;
+        }
+    }
 }
 
 // Every active stage's taps of the last sample, lane by lane, for their next feedback.
@@ -276,57 +305,69 @@ void OrvaneEngine::gatherTaps (int activeStages, FeedbackTaps& lanes) const noex
     }
 }
 
-// Each stage runs what follows from its wet tap over the whole run first; then sample by
-// sample the feedback of all stages at once, and the line writes, dry taps and mixes down
-// the chain.
+// Each stage runs what follows from its wet tap over the whole run first. Then the line
+// writes, dry taps and mixes go down the chain with stage k on sample step − k: a stage's
+// sample needs only its own previous one and the stage before's same one, so the stages of
+// a step are independent and their serial chains overlap, and one vector computes the
+// feedback of all of them.
 ORVANE_TARGET_CLONES
-void OrvaneEngine::runStagesWithFeedback (int count, BlockState& b) noexcept
+void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) noexcept
 {
     const int active = chainFade.activeStages();
-    const int endLane = 2 * active;
     const auto& m = matrixBlock;
-    const float* values = signals.slotValues[0].data();
+    const auto first = static_cast<std::size_t> (from);
 
     for (int k = 0; k < active; ++k)
-        stages[static_cast<std::size_t> (k)].beginRunWithFeedback (count, signals.controls.data(), values, b.stage, ramp,
+        stages[static_cast<std::size_t> (k)].beginRunWithFeedback (count, signals.controls.data() + from,
+                                                                   signals.slotValues[first].data(), b.stage, ramp,
                                                                    feedbackLanes, k);
 
-    FeedbackTaps taps {};
-    FeedbackLanes::Lanes base {}, feedback {};
+    FeedbackLanes::Inputs in;
+    FeedbackLanes::Lanes feedback {};
+    in.slotValues.fill (signals.slotValues[first].data());
+    gatherTaps (active, in.taps);
 
-    for (int i = 0; i < count; ++i)
+    for (int step = 0; step < count + active - 1; ++step)
     {
-        const auto s = static_cast<std::size_t> (i);
-        const auto& c = signals.controls[s];
+        const int lo = std::max (0, step - count + 1), hi = std::min (active - 1, step);
 
-        for (int k = 0; k < active; ++k)
+        for (int k = lo; k <= hi; ++k)
+        {
+            const int i = step - k;
+            const auto s = first + static_cast<std::size_t> (i);
+            in.slotValues[static_cast<std::size_t> (k)] = signals.slotValues[s].data();
+
             for (int ch = 0; ch < 2; ++ch)
             {
                 const auto lane = static_cast<std::size_t> (FeedbackLanes::laneOf (k, ch));
-                taps[0][lane] = stages[static_cast<std::size_t> (k)].currentTaps()[0][static_cast<std::size_t> (ch)];
-                base[lane] = stages[static_cast<std::size_t> (k)].wetFeedbackSum (ch, i);
+                in.base[lane] = stages[static_cast<std::size_t> (k)].wetFeedbackSum (ch, i);
+                in.gate[lane] = signals.controls[s].gate;
             }
+        }
 
-        feedbackLanes.evaluate (m, m.dryTapFeedback.data(), m.numDryTapFeedback, nullptr, 0, taps,
-                                signals.slotValues[s].data(), base, c.gate, b.stage.dcPole, endLane, feedback);
+        in.beginLane = FeedbackLanes::laneOf (lo, 0);
+        in.endLane = FeedbackLanes::laneOf (hi + 1, 0);
+        feedbackLanes.evaluate (m, m.dryTapFeedback.data(), m.numDryTapFeedback, nullptr, 0, in, b.stage.dcPole, feedback);
 
-        float l = signals.left[s], r = signals.right[s];
-
-        for (int k = 0; k < active; ++k)
+        for (int k = lo; k <= hi; ++k)
         {
+            const int i = step - k;
+            const auto s = first + static_cast<std::size_t> (i);
+            const auto lane = static_cast<std::size_t> (FeedbackLanes::laneOf (k, 0));
+            float l = signals.left[s], r = signals.right[s];
+
             if (k > 0)
             {
                 l = dspmath::clampf (l, -b.stageLimit, b.stageLimit);
                 r = dspmath::clampf (r, -b.stageLimit, b.stageLimit);
             }
 
-            stages[static_cast<std::size_t> (k)].stepRunWithFeedback (i, l, r, feedback[static_cast<std::size_t> (2 * k)],
-                                                                      feedback[static_cast<std::size_t> (2 * k + 1)], c,
-                                                                      b.stage);
+            stages[static_cast<std::size_t> (k)].stepRunWithFeedback (i, l, r, feedback[lane], feedback[lane + 1],
+                                                                      signals.controls[s], b.stage, in.taps[0][lane],
+                                                                      in.taps[0][lane + 1]);
+            signals.left[s] = l;
+            signals.right[s] = r;
         }
-
-        signals.left[s] = l;
-        signals.right[s] = r;
     }
 
     for (int k = 0; k < active; ++k)
@@ -334,20 +375,19 @@ void OrvaneEngine::runStagesWithFeedback (int count, BlockState& b) noexcept
 
     ramp.advance (count);
 
-    for (int i = 0; i < count; ++i)
+    for (int i = from; i < from + count; ++i)
         chainFade.process (signals.left[static_cast<std::size_t> (i)], signals.right[static_cast<std::size_t> (i)]);
 }
 
 ORVANE_TARGET_CLONES
-void OrvaneEngine::runStagesPerSample (int count, BlockState& b) noexcept
+void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexcept
 {
     const auto& m = matrixBlock;
     const bool anySlots = m.numSampleSlots > 0;
-    FeedbackTaps taps {};
-    const FeedbackLanes::Lanes base {};
+    FeedbackLanes::Inputs in;
     FeedbackLanes::Lanes feedback {};
 
-    for (int i = 0; i < count; ++i)
+    for (int i = from; i < from + count; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
         const auto& c = signals.controls[s];
@@ -359,10 +399,12 @@ void OrvaneEngine::runStagesPerSample (int count, BlockState& b) noexcept
 
         if (anySlots)
         {
-            gatherTaps (active, taps);
+            gatherTaps (active, in.taps);
+            in.slotValues.fill (signals.slotValues[s].data());
+            in.gate.fill (c.gate);
+            in.endLane = FeedbackLanes::laneOf (active, 0);
             feedbackLanes.evaluate (m, m.wetTapFeedback.data(), m.numWetTapFeedback, m.dryTapFeedback.data(),
-                                    m.numDryTapFeedback, taps, signals.slotValues[s].data(), base, c.gate,
-                                    b.stage.dcPole, 2 * active, feedback);
+                                    m.numDryTapFeedback, in, b.stage.dcPole, feedback);
         }
 
         float l = signals.left[s], r = signals.right[s];
@@ -632,10 +674,10 @@ void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int fro
 
     if (! b.perSample)
         runStagesInRuns (count, b);
-    else if (! chainFade.isPending() && ! forcePerSample && shortestWetTap (count) >= count + wetTapMargin)
+    else if (! chainFade.isPending() && ! forcePerSample)
         runStagesWithFeedback (count, b);
     else
-        runStagesPerSample (count, b);
+        runStagesPerSample (0, count, b);
 
     finishOutput (channels, numChannels, from, count, b);
 }

@@ -82,6 +82,7 @@ private:
     static constexpr int chunk = SweepPlan::updateInterval;
     static constexpr int maxRun = ChainStage::maxRun;
     static constexpr int wetTapMargin = 3;   // the cubic read reaches two samples past its position
+    static constexpr int minFeedbackRun = 4; // shorter runs cost more than the samples one by one
 
     struct BlockState;
     void consumeRequests() noexcept;
@@ -94,9 +95,10 @@ private:
     void prepareControls (int count, const BlockParams&, const BlockState&) noexcept;
     void readInputs (float* const* channels, int numChannels, int from, int count) noexcept;
     void finishOutput (float* const* channels, int numChannels, int from, int count, BlockState&) noexcept;
-    void runStagesPerSample (int count, BlockState&) noexcept;
+    void runStagesPerSample (int from, int count, BlockState&) noexcept;
     void runStagesWithFeedback (int count, BlockState&) noexcept;
-    float shortestWetTap (int count) const noexcept;
+    void runStagesWithFeedback (int from, int count, BlockState&) noexcept;
+    int feedbackRunLength (int from, int count) const noexcept;
     void runStagesInRuns (int count, BlockState&) noexcept;
     using FeedbackTaps = std::array<FeedbackLanes::Lanes, FeedbackLanes::numTaps>;
     void gatherTaps (int activeStages, FeedbackTaps&) const noexcept;
