@@ -596,8 +596,7 @@ void OrvaneEngine::finishOutput (float* const* channels, int numChannels, int fr
         }
 
     if (volumeClipper.isActive())
-        for (int i = 0; i < count; ++i)
-            volumeClipper.process (l[i], r[i]);
+        volumeClipper.process (l, r, count);
 
     if (! widthIsOne)
         for (int i = 0; i < count; ++i)

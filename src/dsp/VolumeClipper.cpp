@@ -24,31 +24,52 @@ void VolumeClipper::setBlock (ClipperType t, float th, float m) noexcept
     mix = m;
 }
 
-void VolumeClipper::process (float& left, float& right) noexcept
+// Three passes over a stretch: the drive follows the power sample by sample, the curve runs
+// vectorised over the driven signal, then the tube's DC blocker and the mix.
+void VolumeClipper::process (float* left, float* right, int n) noexcept
 {
-    power += ((left * left + right * right) / 2.0f - power) * coefficient;
+    constexpr int stretch = 64;
+    float driven[2][stretch], clipped[2][stretch];
+    float* channels[2] { left, right };
 
-    // a non-finite sample would leave the follower non-finite and the output silent for good
-    if (! std::isfinite (power))
-        power = 0.0f;
-
-    const float drive = std::clamp (targetRms / (std::sqrt (power) + 1.0e-9f), minDrive, maxDrive);
-    float* channels[2] { &left, &right };
-
-    for (std::size_t c = 0; c < 2; ++c)
+    for (int start = 0; start < n; start += stretch)
     {
-        float& x = *channels[c];
-        float u = clippers::process (type, drive * x, memory[c], threshold);
+        const int count = std::min (stretch, n - start);
 
-        if (type == ClipperType::tube)
+        for (int i = 0; i < count; ++i)
         {
-            const float y = (u - dcX1[c]) + dcPole * dcY1[c];
-            dcX1[c] = u;
-            dcY1[c] = std::isfinite (y) ? y : 0.0f;
-            u = dcY1[c];
+            const float l = left[start + i], r = right[start + i];
+            power += ((l * l + r * r) / 2.0f - power) * coefficient;
+
+            // a non-finite sample would leave the follower non-finite and the output silent for good
+            if (! std::isfinite (power))
+                power = 0.0f;
+
+            const float drive = std::clamp (targetRms / (std::sqrt (power) + 1.0e-9f), minDrive, maxDrive);
+            driven[0][i] = drive * l;
+            driven[1][i] = drive * r;
         }
 
-        x += (u - x) * mix;
+        for (std::size_t c = 0; c < 2; ++c)
+        {
+            clippers::processRun (type, driven[c], count, memory[c], threshold, clipped[c]);
+            float* x = channels[c] + start;
+
+            for (int i = 0; i < count; ++i)
+            {
+                float u = clipped[c][i];
+
+                if (type == ClipperType::tube)
+                {
+                    const float y = (u - dcX1[c]) + dcPole * dcY1[c];
+                    dcX1[c] = u;
+                    dcY1[c] = std::isfinite (y) ? y : 0.0f;
+                    u = dcY1[c];
+                }
+
+                x[i] += (u - x[i]) * mix;
+            }
+        }
     }
 }
 } // namespace orvane

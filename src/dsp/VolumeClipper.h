@@ -22,7 +22,7 @@ public:
     void setBlock (ClipperType type, float threshold, float mix) noexcept;
     bool isActive() const noexcept { return type != ClipperType::none && mix > activeMixFloor; }
 
-    void process (float& left, float& right) noexcept;
+    void process (float* left, float* right, int numSamples) noexcept;
 
 private:
     ClipperType type = ClipperType::none;
