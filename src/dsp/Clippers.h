@@ -66,6 +66,13 @@ namespace clippers
         ORVANE_ALWAYS_INLINE float saturate (float x, float t) noexcept { return t * x / (std::abs (x) + t); }
         inline float tubeThreshold (float x, float t) noexcept { return x >= 0.0f ? tubePositive * t : tubeNegative * t; }
 
+        // t·m − t²·ln(1 + m/t): the saturating antiderivative at m = |x| ≥ 0; inverse is 1 / t
+        ORVANE_ALWAYS_INLINE float saturateIntegral (float m, float t, float inverse) noexcept
+        {
+            const float u = m * inverse;
+            return t * m - t * t * fastmath::log1pWith (u, 1.0f + u);
+        }
+
         // F(x) − F(x1) for one threshold, with p = |x1| and q = |x|: t·(q − p) − t²·ln((t + q) / (t + p)),
         // the ratio kept apart from 1 + u so that it cannot round to 0
         ORVANE_ALWAYS_INLINE float saturateDifference (float p, float q, float t) noexcept
@@ -141,21 +148,13 @@ namespace clippers
         using namespace detail;
         const float p = std::abs (x1), q = std::abs (x);
         const float tau1 = tubeThreshold (x1, t), tau = tubeThreshold (x, t);
-        const float inverse1 = (x1 >= 0.0f ? 1.0f / tubePositive : 1.0f / tubeNegative) / t;
-        const float inverse = (x >= 0.0f ? 1.0f / tubePositive : 1.0f / tubeNegative) / t;
 
-        // on one side one threshold holds throughout, and the difference is one logarithm of
-        // the denominators' ratio; across zero each side's antiderivative has its own
+        // on one side one threshold holds throughout; across zero each side has its own
         const bool oneSide = (x1 >= 0.0f) == (x >= 0.0f);
-        const float r = 1.0f / (tau + p);
-        const float uq = oneSide ? (q - p) * r : q * inverse;
-        const float wq = oneSide ? (tau + q) * r : 1.0f + uq;
-        const float up = p * inverse1;
-        const float logQ = fastmath::log1pWith (uq, wq);
-        const float logP = fastmath::log1pWith (up, 1.0f + up);
-        const float difference = oneSide ? tau * (q - p) - tau * tau * logQ
-                                         : (tau * q - tau * tau * logQ) - (tau1 * p - tau1 * tau1 * logP);
-
+        const float inverse = (1.0f / tubePositive) / t, inverse1 = (1.0f / tubeNegative) / t;
+        const float across = x >= 0.0f ? saturateIntegral (q, tau, inverse) - saturateIntegral (p, tau1, inverse1)
+                                       : saturateIntegral (q, tau, inverse1) - saturateIntegral (p, tau1, inverse);
+        const float difference = oneSide ? saturateDifference (p, q, tau) : across;
         const float mid = 0.5f * (x + x1);
         const float result = nearlySame (x1, x) ? saturate (mid, tubeThreshold (mid, t)) : difference / (x - x1);
         return t <= thresholdFloor ? 0.0f : result;
