@@ -118,19 +118,36 @@ struct SectionCoefficients
     }
 };
 
-inline Float4 loadPair (const float* h, int s) noexcept { return { h[2 * s], h[2 * s + 1], 0.0f, 0.0f }; }
+// One sample of the run: both channels of one bank in lanes 0 and 1, or of two banks in all
+// four lanes (the run then holds four values a sample).
+template <int banks>
+inline Float4 loadPair (const float* h, int s) noexcept
+{
+    if constexpr (banks == 2)
+        return Float4::load (h + 4 * s);
+    else
+        return { h[2 * s], h[2 * s + 1], 0.0f, 0.0f };
+}
 
+template <int banks>
 inline void storePair (float* h, int s, Float4 v) noexcept
 {
-    h[2 * s] = v[0];
-    h[2 * s + 1] = v[1];
+    if constexpr (banks == 2)
+    {
+        v.store (h + 4 * s);
+    }
+    else
+    {
+        h[2 * s] = v[0];
+        h[2 * s + 1] = v[1];
+    }
 }
 
 } // namespace
 
 // Two consecutive sections, the second one sample behind the first: their recursions are
 // independent, so the processor overlaps them. Both weights stay above 0 over the run.
-template <bool ramping, bool unitWeights>
+template <bool ramping, bool unitWeights, int banks>
 ORVANE_TARGET_CLONES
 static void runPair (StereoSection& firstSection, StereoSection& secondSection, float* h, int n,
                      const SectionCoefficients& cj, const SectionCoefficients& ck, int rampSteps) noexcept
@@ -141,7 +158,7 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
     cj.at (ramping ? 1 : rampSteps, rampSteps, a1j, a2j, wj);
     ck.at (rampSteps, rampSteps, a1k, a2k, wk);
 
-    Float4 carry = j.process (loadPair (h, 0), a1j, a2j, wj);
+    Float4 carry = j.process (loadPair<banks> (h, 0), a1j, a2j, wj);
 
     if (ramping && rampSteps >= n)
     {
@@ -160,8 +177,8 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
 
         for (int s = 1; s < n; ++s)
         {
-            const Float4 next = j.template process<unitWeights> (loadPair (h, s), a1J, a2J, unitWeights ? one : wJ);
-            storePair (h, s - 1, k.template process<unitWeights> (carry, a1K, a2K, unitWeights ? one : wK));
+            const Float4 next = j.template process<unitWeights> (loadPair<banks> (h, s), a1J, a2J, unitWeights ? one : wJ);
+            storePair<banks> (h, s - 1, k.template process<unitWeights> (carry, a1K, a2K, unitWeights ? one : wK));
             carry = next;
             a1J = a1J + i1j;
             a2J = a2J + i2j;
@@ -185,8 +202,8 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
                 ck.at (s, rampSteps, a1k, a2k, wk);
             }
 
-            const Float4 next = j.template process<unitWeights> (loadPair (h, s), a1j, a2j, wj);
-            storePair (h, s - 1, k.template process<unitWeights> (carry, a1k, a2k, wk));
+            const Float4 next = j.template process<unitWeights> (loadPair<banks> (h, s), a1j, a2j, wj);
+            storePair<banks> (h, s - 1, k.template process<unitWeights> (carry, a1k, a2k, wk));
             carry = next;
         }
     }
@@ -194,35 +211,38 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
     if (ramping)
         ck.at (n, rampSteps, a1k, a2k, wk);
 
-    storePair (h, n - 1, k.process (carry, a1k, a2k, wk));
+    storePair<banks> (h, n - 1, k.process (carry, a1k, a2k, wk));
     firstSection = j;
     secondSection = k;
 }
 
-ORVANE_TARGET_CLONES
-void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
+// The run for one bank, or two side by side in the vector lanes the single bank leaves idle.
+template <int banks>
+ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, banks>& bank, float* h, int n,
+                                                const SectionRamp& ramp) noexcept
 {
     if (n <= 0)
         return;
+
+    constexpr int stride = 2 * banks;   // floats a sample
 
     const int remaining = ramp.remainingSteps();
 
     const auto weightAt = [&ramp] (int j, int steps) { return ramp.mixAfter (j, steps); };
 
     // channel 0 is left, 1 right
-    const auto load = [this] (int channel, std::size_t i)
+    const auto load = [&bank] (int b, int channel, std::size_t i)
     {
-        const auto& st = states[i];
+        const auto& st = bank[static_cast<std::size_t> (b)]->states[i];
         const auto c = static_cast<std::size_t> (channel);
         return Section { st.x[c], st.x[c + 2], st.d[c], st.d[c + 2] };
     };
-    const auto save = [this] (int channel, std::size_t i, const Section& s)
+    const auto save = [&bank] (int b, int channel, std::size_t i, const Section& s)
     {
-        auto& st = states[i];
+        auto& st = bank[static_cast<std::size_t> (b)]->states[i];
         const auto c = static_cast<std::size_t> (channel);
         st.x[c] = s.x1; st.x[c + 2] = s.x2; st.d[c] = s.d1; st.d[c + 2] = s.d2;
     };
-    constexpr int L = 0, R = 1;
     const auto coefficients = [&ramp] (std::size_t i)
     {
         return SectionCoefficients { ramp.currentA1()[i], ramp.currentA2()[i], ramp.currentMix()[i],
@@ -234,37 +254,56 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
     const auto runChecked = [&] (int j)
     {
         const auto i = static_cast<std::size_t> (j);
-        Section sl = load (L, i), sr = load (R, i);
 
-        for (int s = 0; s < n; ++s)
-        {
-            const int steps = s + 1;
-            const float w = weightAt (j, steps);
+        for (int b = 0; b < banks; ++b)
+            for (int c = 0; c < 2; ++c)
+            {
+                Section section = load (b, c, i);
+                float* x = h + 2 * b + c;
 
-            if (! (w > 0.0f))
-                continue;
+                for (int s = 0; s < n; ++s)
+                {
+                    const int steps = s + 1;
+                    const float w = weightAt (j, steps);
 
-            const float a1 = ramp.a1After (j, steps), a2 = ramp.a2After (j, steps);
-            h[2 * s] = sl.process (h[2 * s], a1, a2, w);
-            h[2 * s + 1] = sr.process (h[2 * s + 1], a1, a2, w);
-        }
+                    if (w > 0.0f)
+                        x[stride * s] = section.process (x[stride * s], ramp.a1After (j, steps), ramp.a2After (j, steps), w);
+                }
 
-        save (L, i, sl);
-        save (R, i, sr);
+                save (b, c, i, section);
+            }
     };
 
     // A section alone, weight above 0 throughout.
     // A section's stored state straight into the vector form: x1, d1 in lanes 0, 1 (what the
     // upper lanes carry is never stored back).
-    const auto loadStereo = [this] (std::size_t i)
+    const auto loadStereo = [&bank] (std::size_t i)
     {
-        const Float4 x = Float4::load (states[i].x), d = Float4::load (states[i].d);
-        return StereoSection { x, Float4::upperPair (x), d, Float4::upperPair (d) };
+        const auto& first = bank[0]->states[i];
+        const Float4 x = Float4::load (first.x), d = Float4::load (first.d);
+
+        if constexpr (banks == 2)
+        {
+            const auto& second = bank[1]->states[i];
+            const Float4 x2 = Float4::load (second.x), d2 = Float4::load (second.d);
+            return StereoSection { Float4::lowerPairs (x, x2), Float4::upperPairs (x, x2), Float4::lowerPairs (d, d2),
+                                   Float4::upperPairs (d, d2) };
+        }
+        else
+        {
+            return StereoSection { x, Float4::upperPair (x), d, Float4::upperPair (d) };
+        }
     };
-    const auto saveStereo = [this] (std::size_t i, const StereoSection& st)
+    const auto saveStereo = [&bank] (std::size_t i, const StereoSection& st)
     {
-        Float4::lowerPairs (st.x1, st.x2).store (states[i].x);
-        Float4::lowerPairs (st.d1, st.d2).store (states[i].d);
+        Float4::lowerPairs (st.x1, st.x2).store (bank[0]->states[i].x);
+        Float4::lowerPairs (st.d1, st.d2).store (bank[0]->states[i].d);
+
+        if constexpr (banks == 2)
+        {
+            Float4::upperPairs (st.x1, st.x2).store (bank[1]->states[i].x);
+            Float4::upperPairs (st.d1, st.d2).store (bank[1]->states[i].d);
+        }
     };
 
     const auto runSingle = [&] (int j)
@@ -280,7 +319,7 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
             if (remaining > 0)
                 c.at (s + 1, remaining, a1, a2, w);
 
-            storePair (h, s, st.process (loadPair (h, s), a1, a2, w));
+            storePair<banks> (h, s, st.process (loadPair<banks> (h, s), a1, a2, w));
         }
 
         saveStereo (i, st);
@@ -299,13 +338,13 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
                                       && ramp.incMix()[i] == 0.0f && ramp.incMix()[i + 1] == 0.0f;
 
         if (unitWhileRamping)
-            runPair<true, true> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining);
+            runPair<true, true, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining);
         else if (remaining > 0)
-            runPair<true, false> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining);
+            runPair<true, false, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining);
         else if (unit)
-            runPair<false, true> (first, second, h, n, coefficients (i), coefficients (i + 1), 0);
+            runPair<false, true, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), 0);
         else
-            runPair<false, false> (first, second, h, n, coefficients (i), coefficients (i + 1), 0);
+            runPair<false, false, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), 0);
 
         saveStereo (i, first);
         saveStereo (i + 1, second);
@@ -342,5 +381,17 @@ void AllpassBank::processRun (float* h, int n, const SectionRamp& ramp) noexcept
 
     if (pending >= 0)
         runSingle (pending);
+}
+
+ORVANE_TARGET_CLONES
+void AllpassBank::processRun (float* interleaved, int n, const SectionRamp& ramp) noexcept
+{
+    runBanks<1> ({ this }, interleaved, n, ramp);
+}
+
+ORVANE_TARGET_CLONES
+void AllpassBank::processRuns (AllpassBank& first, AllpassBank& second, float* quad, int n, const SectionRamp& ramp) noexcept
+{
+    runBanks<2> ({ &first, &second }, quad, n, ramp);
 }
 } // namespace orvane

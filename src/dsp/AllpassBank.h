@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/SectionRamp.h"
+#include "dsp/TargetClones.h"
 
 #include <array>
 
@@ -21,6 +22,11 @@ public:
     // the ramp will take over its next `numSamples` steps; the caller advances the ramp.
     void processRun (float* interleaved, int numSamples, const SectionRamp&) noexcept;
 
+    // Two banks' runs at once, for stages whose inputs do not depend on each other: `quad`
+    // holds first's left and right and then second's, four values a sample.
+    static void processRuns (AllpassBank& first, AllpassBank& second, float* quad, int numSamples,
+                             const SectionRamp&) noexcept;
+
 private:
     // Per section both channels' state side by side, so one sample's update of a section is two
     // loads and two stores: inputs {x1 L, x1 R, x2 L, x2 R} and input-minus-output differences
@@ -32,5 +38,8 @@ private:
     };
 
     std::array<StoredSection, maxSections> states {};
+
+    template <int banks>
+    static void runBanks (const std::array<AllpassBank*, banks>&, float* h, int numSamples, const SectionRamp&) noexcept;
 };
 } // namespace orvane

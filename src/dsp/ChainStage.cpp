@@ -143,16 +143,10 @@ void ChainStage::sumWetTapFeedback (int n, const float* values, const MatrixBloc
     }
 }
 
-ORVANE_TARGET_CLONES
-void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, const float* values, const StageBlock& b,
-                                       const SectionRamp& ramp, FeedbackLanes& lanes, int stageIndex) noexcept
+// The wet taps reach only into the line as it was before the run.
+void ChainStage::readWetTaps (int n, const StageControls* controls) noexcept
 {
-    const auto& m = *b.matrix;
-    const bool phaser = b.stereo && m.anyStereo;
     auto& [gL, gR] = tapRun[wetTap];
-    auto& [notchL, notchR] = tapRun[notchTap];
-    auto& [peakL, peakR] = tapRun[peakTap];
-    auto& [outL, outR] = tapRun[outputTap];
 
     for (std::size_t j = 0; j < numTaps; ++j)
         for (std::size_t c = 0; c < 2; ++c)
@@ -165,8 +159,18 @@ void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, con
         h[2 * s] = gL[s + 1];
         h[2 * s + 1] = gR[s + 1];
     }
+}
 
-    bank.processRun (h.data(), n, ramp);
+ORVANE_TARGET_CLONES
+void ChainStage::finishWetRun (int n, const StageControls* controls, const float* values, const StageBlock& b,
+                               FeedbackLanes& lanes, int stageIndex) noexcept
+{
+    const auto& m = *b.matrix;
+    const bool phaser = b.stereo && m.anyStereo;
+    auto& [gL, gR] = tapRun[wetTap];
+    auto& [notchL, notchR] = tapRun[notchTap];
+    auto& [peakL, peakR] = tapRun[peakTap];
+    auto& [outL, outR] = tapRun[outputTap];
 
     for (int i = 0; i < n; ++i)
     {
@@ -185,6 +189,45 @@ void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, con
         freqShifter.processRun (outL.data() + 1, outR.data() + 1, n);
 
     sumWetTapFeedback (n, values, m, lanes, stageIndex);
+}
+
+void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, const float* values, const StageBlock& b,
+                                       const SectionRamp& ramp, FeedbackLanes& lanes, int stageIndex) noexcept
+{
+    readWetTaps (n, controls);
+    bank.processRun (h.data(), n, ramp);
+    finishWetRun (n, controls, values, b, lanes, stageIndex);
+}
+
+// Two stages' wet runs do not depend on each other, so their banks share the vector lanes.
+void ChainStage::beginRunsWithFeedback (ChainStage& first, ChainStage& second, int n, const StageControls* controls,
+                                        const float* values, const StageBlock& b, const SectionRamp& ramp,
+                                        FeedbackLanes& lanes, int firstIndex) noexcept
+{
+    first.readWetTaps (n, controls);
+    second.readWetTaps (n, controls);
+    auto& quad = first.quad;
+
+    for (std::size_t s = 0; s < static_cast<std::size_t> (n); ++s)
+    {
+        quad[4 * s] = first.h[2 * s];
+        quad[4 * s + 1] = first.h[2 * s + 1];
+        quad[4 * s + 2] = second.h[2 * s];
+        quad[4 * s + 3] = second.h[2 * s + 1];
+    }
+
+    AllpassBank::processRuns (first.bank, second.bank, quad.data(), n, ramp);
+
+    for (std::size_t s = 0; s < static_cast<std::size_t> (n); ++s)
+    {
+        first.h[2 * s] = quad[4 * s];
+        first.h[2 * s + 1] = quad[4 * s + 1];
+        second.h[2 * s] = quad[4 * s + 2];
+        second.h[2 * s + 1] = quad[4 * s + 3];
+    }
+
+    first.finishWetRun (n, controls, values, b, lanes, firstIndex);
+    second.finishWetRun (n, controls, values, b, lanes, firstIndex + 1);
 }
 
 void ChainStage::stepRunWithFeedback (int i, float& left, float& right, float feedbackL, float feedbackR,

@@ -60,6 +60,9 @@ public:
     // next sample's feedback). slotValues holds each sample's slot values, numMatrixSlots apart.
     void beginRunWithFeedback (int numSamples, const StageControls* controls, const float* slotValues,
                                const StageBlock&, const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
+    static void beginRunsWithFeedback (ChainStage& first, ChainStage& second, int numSamples,
+                                       const StageControls* controls, const float* slotValues, const StageBlock&,
+                                       const SectionRamp&, FeedbackLanes&, int firstIndex) noexcept;
     float wetFeedbackSum (int channel, int sample) const noexcept
     {
         return wetSum[static_cast<std::size_t> (channel)][static_cast<std::size_t> (sample)];
@@ -79,6 +82,9 @@ private:
     using RunArray = std::array<float, maxRun + 1>;
     enum Tap { dryTap = 0, wetTap = 1, notchTap = 2, peakTap = 3, outputTap = 4 };
 
+    void readWetTaps (int numSamples, const StageControls*) noexcept;
+    void finishWetRun (int numSamples, const StageControls*, const float* slotValues, const StageBlock&, FeedbackLanes&,
+                       int stageIndex) noexcept;
     void sumWetTapFeedback (int numSamples, const float* slotValues, const MatrixBlock&, FeedbackLanes&,
                             int stageIndex) noexcept;
     void writeAndReadTaps (float inL, float inR, const StageControls&, float* tapA, float* tapB) noexcept;
@@ -102,5 +108,6 @@ private:
     std::array<std::array<float, maxRun>, 2> wetSum {};
     std::array<float, maxRun> clipped {}, slotRun {};
     std::array<float, 2 * maxRun> h {};   // interleaved left, right
+    std::array<float, 4 * maxRun> quad {};   // two stages' h side by side
 };
 } // namespace orvane

@@ -40,6 +40,13 @@ struct Float4
         typedef int Mask __attribute__ ((vector_size (16)));
         return Float4 (__builtin_shuffle (a.v, b.v, Mask { 0, 1, 4, 5 }));
     }
+
+    // {a2, a3, b2, b3}
+    static Float4 upperPairs (Float4 a, Float4 b) noexcept
+    {
+        typedef int Mask __attribute__ ((vector_size (16)));
+        return Float4 (__builtin_shuffle (a.v, b.v, Mask { 2, 3, 6, 7 }));
+    }
 #else
     float v[4];
 
@@ -60,6 +67,7 @@ struct Float4
     void store (float* p) const noexcept { for (int i = 0; i < 4; ++i) p[i] = v[i]; }
     static Float4 upperPair (Float4 a) noexcept { return { a.v[2], a.v[3], a.v[2], a.v[3] }; }
     static Float4 lowerPairs (Float4 a, Float4 b) noexcept { return { a.v[0], a.v[1], b.v[0], b.v[1] }; }
+    static Float4 upperPairs (Float4 a, Float4 b) noexcept { return { a.v[2], a.v[3], b.v[2], b.v[3] }; }
 #endif
 
     float operator[] (int i) const noexcept { return v[i]; }

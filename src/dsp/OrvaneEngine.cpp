@@ -317,10 +317,19 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
     const auto& m = matrixBlock;
     const auto first = static_cast<std::size_t> (from);
 
-    for (int k = 0; k < active; ++k)
-        stages[static_cast<std::size_t> (k)].beginRunWithFeedback (count, signals.controls.data() + from,
-                                                                   signals.slotValues[first].data(), b.stage, ramp,
-                                                                   feedbackLanes, k);
+    const auto* controls = signals.controls.data() + from;
+    const float* values = signals.slotValues[first].data();
+
+    for (int k = 0; k < active; k += 2)
+    {
+        auto& stage = stages[static_cast<std::size_t> (k)];
+
+        if (k + 1 < active)
+            ChainStage::beginRunsWithFeedback (stage, stages[static_cast<std::size_t> (k + 1)], count, controls, values,
+                                               b.stage, ramp, feedbackLanes, k);
+        else
+            stage.beginRunWithFeedback (count, controls, values, b.stage, ramp, feedbackLanes, k);
+    }
 
     FeedbackLanes::Inputs in;
     FeedbackLanes::Lanes feedback {};

@@ -232,6 +232,8 @@ TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
         EngineFixture::setSlot (f.params, 1, dstPhaserFbPositive, 40.0f, shapeSine, 0.7f);
         EngineFixture::setSlot (f.params, 2, dstShifterFb, -30.0f);
         EngineFixture::setSlot (f.params, 3, dstPhaserLR, 50.0f, shapeTri, 1.1f);
+        EngineFixture::setSlot (f.params, 4, dstPhaserFbBipolar, 30.0f, shapeFoldback, 14.0f);
+        EngineFixture::setSlot (f.params, 5, dstPhaserFbNegative, 35.0f, shapeTube, 6.0f);
         f.engine->setRandomSeed (3);
         f.engine->forcePerSample = forcePerSample;
         f.prepare();
