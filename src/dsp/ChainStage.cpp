@@ -66,26 +66,6 @@ inline void ChainStage::storeTaps (const float* a, const float* g, const Outputs
     taps[4] = { o.out[0], o.out[1] };
 }
 
-inline void ChainStage::mixOutput (float& left, float& right, const float* out, const float* a, const StageControls& c,
-                            const StageBlock& b) noexcept
-{
-    // mono, or no stereo delay amount: each channel is (out + dry) / 2
-    if (! b.stereo || (c.delayLR == 0.0f && c.delayMS == 0.0f))
-    {
-        left = (out[0] + a[0]) * 0.5f;
-        right = (out[1] + a[1]) * 0.5f;
-        return;
-    }
-
-    const float alpha = (1.0f + c.delayLR) * 0.5f, beta = (1.0f - c.delayLR) * 0.5f;
-    const float l = alpha * out[0] + beta * a[0];
-    const float r = beta * out[1] + alpha * a[1];
-    const float mid = (l + r) * 0.5f;
-    const float side = ((a[0] + a[1]) * 0.5f - (out[0] + out[1]) * 0.5f) * (c.delayMS * 0.5f) + (l - r) * 0.5f;
-    left = mid + side;
-    right = mid - side;
-}
-
 void ChainStage::processSample (float& left, float& right, float feedbackL, float feedbackR, const StageControls& c,
                                 const StageBlock& b, const SectionRamp& ramp) noexcept
 {
@@ -228,34 +208,6 @@ void ChainStage::beginRunsWithFeedback (ChainStage& first, ChainStage& second, i
 
     first.finishWetRun (n, controls, values, b, lanes, firstIndex);
     second.finishWetRun (n, controls, values, b, lanes, firstIndex + 1);
-}
-
-void ChainStage::stepRunWithFeedback (int i, float& left, float& right, float feedbackL, float feedbackR,
-                                      const StageControls& c, const StageBlock& b, float& dryL, float& dryR) noexcept
-{
-    const auto s = static_cast<std::size_t> (i) + 1;
-    auto& [aL, aR] = tapRun[dryTap];
-    const float inL = left + feedbackL, inR = right + feedbackR;
-    delayLine.write (inL, inR);
-
-    // at zero delay the dry tap is the sample just written, without the trip through the line
-    if (c.tapA == 0.0f)
-    {
-        aL[s] = dspmath::finiteOrZero (inL);
-        aR[s] = dspmath::finiteOrZero (inR);
-    }
-    else
-    {
-        delayLine.readPair (c.tapA, c.cubic, aL[s], aR[s]);
-    }
-
-    delayLine.advance();
-    dryL = aL[s];
-    dryR = aR[s];
-
-    const float a[2] { aL[s], aR[s] };
-    const float out[2] { tapRun[outputTap][0][s], tapRun[outputTap][1][s] };
-    mixOutput (left, right, out, a, c, b);
 }
 
 void ChainStage::endRunWithFeedback (int n) noexcept
