@@ -217,14 +217,14 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
 }
 
 // The run for one bank, or two side by side in the vector lanes the single bank leaves idle.
-template <int banks>
+template <std::size_t banks>
 ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, banks>& bank, float* h, int n,
                                                 const SectionRamp& ramp) noexcept
 {
     if (n <= 0)
         return;
 
-    constexpr int stride = 2 * banks;   // floats a sample
+    constexpr int stride = 2 * static_cast<int> (banks);   // floats a sample
 
     const int remaining = ramp.remainingSteps();
 
@@ -255,7 +255,7 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
     {
         const auto i = static_cast<std::size_t> (j);
 
-        for (int b = 0; b < banks; ++b)
+        for (int b = 0; b < static_cast<int> (banks); ++b)
             for (int c = 0; c < 2; ++c)
             {
                 Section section = load (b, c, i);

@@ -39,7 +39,7 @@ private:
 
     std::array<StoredSection, maxSections> states {};
 
-    template <int banks>
+    template <std::size_t banks>
     static void runBanks (const std::array<AllpassBank*, banks>&, float* h, int numSamples, const SectionRamp&) noexcept;
 };
 } // namespace orvane

@@ -13,40 +13,7 @@ namespace
 constexpr float thresholdRangeDb = 48.0f;
 constexpr float thresholdCurve = 3.337f;
 constexpr float maxMakeUp = 4.0f;
-
-double foldF (double x, double t) noexcept
-{
-    const double a = x - 4.0 * t * std::floor (x / (4.0 * t));
-
-    if (a <= t)
-        return a * a / 2.0;
-
-    if (a <= 3.0 * t)
-        return 2.0 * t * a - a * a / 2.0 - t * t;
-
-    return 8.0 * t * t + a * a / 2.0 - 4.0 * t * a;
-}
-
-double saturateF (double x, double t) noexcept
-{
-    const double m = std::abs (x);
-    return t * m - t * t * std::log1p (m / t);
-}
 } // namespace
-
-double antiderivative (ClipperType type, double x, double t) noexcept
-{
-    switch (type)
-    {
-        case ClipperType::foldback: return foldF (x, t);
-        case ClipperType::hardClip: return std::abs (x) <= t ? x * x / 2.0 : t * std::abs (x) - t * t / 2.0;
-        case ClipperType::saturate: return saturateF (x, t);
-        case ClipperType::tube:     return saturateF (x, x >= 0.0 ? tubePositive * t : tubeNegative * t);
-        case ClipperType::none:     break;
-    }
-
-    return x * x / 2.0;
-}
 
 namespace
 {

@@ -98,9 +98,6 @@ namespace clippers
         return x;
     }
 
-    // The defining antiderivatives in double: the reference the means below are held to.
-    double antiderivative (ClipperType, double x, double t) noexcept;
-
     ORVANE_ALWAYS_INLINE float meanFoldback (float x1, float x, float t) noexcept
     {
         using namespace detail;

@@ -14,6 +14,27 @@ using namespace orvane;
 
 namespace
 {
+// The antiderivatives as defined, in double: the reference the float means are held to.
+double antiderivative (ClipperType type, double x, double t)
+{
+    const auto saturating = [] (double v, double th) { return th * std::abs (v) - th * th * std::log1p (std::abs (v) / th); };
+
+    switch (type)
+    {
+        case ClipperType::foldback:
+        {
+            const double a = x - 4.0 * t * std::floor (x / (4.0 * t));
+            return a <= t ? a * a / 2.0 : (a <= 3.0 * t ? 2.0 * t * a - a * a / 2.0 - t * t : 8.0 * t * t + a * a / 2.0 - 4.0 * t * a);
+        }
+        case ClipperType::hardClip: return std::abs (x) <= t ? x * x / 2.0 : t * std::abs (x) - t * t / 2.0;
+        case ClipperType::saturate: return saturating (x, t);
+        case ClipperType::tube:     return saturating (x, x >= 0.0 ? clippers::tubePositive * t : clippers::tubeNegative * t);
+        case ClipperType::none:     break;
+    }
+
+    return x * x / 2.0;
+}
+
 constexpr ClipperType shapedTypes[] { ClipperType::foldback, ClipperType::hardClip, ClipperType::saturate,
                                       ClipperType::tube };
 
@@ -100,7 +121,7 @@ TEST (Clippers, MeansMatchTheAntiderivativeDifference)
                     continue;
 
                 const double dx = static_cast<double> (x) - static_cast<double> (x1);
-                const double reference = (clippers::antiderivative (type, x, t) - clippers::antiderivative (type, x1, t)) / dx;
+                const double reference = (antiderivative (type, x, t) - antiderivative (type, x1, t)) / dx;
                 const double scale = std::max ({ static_cast<double> (t), std::abs (static_cast<double> (x)),
                                                  std::abs (static_cast<double> (x1)) });
                 const double error = std::abs (clippers::mean (type, x1, x, t) - reference) / (scale * FLT_EPSILON);
