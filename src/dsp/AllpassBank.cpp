@@ -50,8 +50,9 @@ void AllpassBank::processSample (float& left, float& right, const SectionRamp& r
     const auto& a2 = ramp.currentA2();
     const auto& mix = ramp.currentMix();
     Float4 h { left, right, 0.0f, 0.0f };
+    const int count = ramp.activeCount();   // read once: the state stores could alias it
 
-    for (int j = 0; j < ramp.activeCount(); ++j)
+    for (int j = 0; j < count; ++j)
     {
         const auto i = static_cast<std::size_t> (j);
         const float w = mix[i];
