@@ -1,6 +1,7 @@
 #include "dsp/BandSplit.h"
 
 #include "dsp/DspMath.h"
+#include "dsp/TargetClones.h"
 #include "processor/ParameterMappings.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ constexpr float lowPassOnBelow = 18499.0f;
 constexpr float fullyOpenPosition = 0.999f;
 } // namespace
 
-float BandSplit::State::run (const Biquad& c, float x) noexcept
+ORVANE_ALWAYS_INLINE float BandSplit::State::run (const Biquad& c, float x) noexcept
 {
     const float y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
 
@@ -37,7 +38,7 @@ float BandSplit::State::run (const Biquad& c, float x) noexcept
     return y;
 }
 
-float BandSplit::Pair::run (int ch, const Biquad& c, float x, bool s24) noexcept
+ORVANE_ALWAYS_INLINE float BandSplit::Pair::run (int ch, const Biquad& c, float x, bool s24) noexcept
 {
     const float y = first[static_cast<std::size_t> (ch)].run (c, x);
     return s24 ? second[static_cast<std::size_t> (ch)].run (c, y) : y;
@@ -140,7 +141,7 @@ void BandSplit::beginBlock (bool hasSlot, float amount, float rate, bool s24, in
     }
 }
 
-void BandSplit::process (int ch, float x, float& band, float& kept) noexcept
+ORVANE_ALWAYS_INLINE void BandSplit::processOne (int ch, float x, float& band, float& kept) noexcept
 {
     band = x;
     kept = 0.0f;
@@ -156,5 +157,17 @@ void BandSplit::process (int ch, float x, float& band, float& kept) noexcept
         kept += highBand.run (ch, highAtLp, x, slope24);
         band = bandLowPass.run (ch, lowAtLp, band, slope24);
     }
+}
+
+void BandSplit::process (int ch, float x, float& band, float& kept) noexcept
+{
+    processOne (ch, x, band, kept);
+}
+
+// The filters of a sample inlined into one loop, so that their chains overlap.
+void BandSplit::process (int ch, const float* x, float* band, float* kept, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        processOne (ch, x[i], band[i], kept[i]);
 }
 } // namespace orvane

@@ -32,6 +32,9 @@ public:
     // x is the raw input; returns the band that enters the chain and the kept bands' sum.
     void process (int channel, float x, float& band, float& kept) noexcept;
 
+    // The same over a run of one channel.
+    void process (int channel, const float* x, float* band, float* kept, int numSamples) noexcept;
+
 private:
     struct Biquad
     {
@@ -42,7 +45,7 @@ private:
     {
         float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 
-        float run (const Biquad& c, float x) noexcept;
+        inline float run (const Biquad& c, float x) noexcept;
         void clear() noexcept { *this = {}; }
     };
 
@@ -50,11 +53,12 @@ private:
     struct Pair
     {
         std::array<State, 2> first, second;
-        float run (int channel, const Biquad& c, float x, bool slope24) noexcept;
+        inline float run (int channel, const Biquad& c, float x, bool slope24) noexcept;
         void clear() noexcept;
         void clearSecond() noexcept { second[0].clear(); second[1].clear(); }
     };
 
+    inline void processOne (int channel, float x, float& band, float& kept) noexcept;
     static Biquad lowPass (float hz, float sr) noexcept;
     static Biquad highPass (float hz, float sr) noexcept;
 

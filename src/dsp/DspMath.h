@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,10 +20,12 @@ inline double clampd (double x, double lo, double hi) noexcept { return std::min
 inline float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
 
 // (1 − cos 2πp) / 2, the sine shape of the LFOs for a phase p in [0, 1), as sin²(πp): in
-// float, and without the cancellation near p = 0 that 1 − cos has there.
+// float, without the cancellation near p = 0 that 1 − cos has there, and with sin(πp)
+// taken on the half of the turn nearer 0, where its series is short.
 inline float raisedCosine (double p) noexcept
 {
-    const float s = std::sin (static_cast<float> (pi * p));
+    const double nearer = std::min (std::max (p < 0.5 ? p : 1.0 - p, 0.0), 0.5);
+    const float s = fastmath::sinQuarterTurn (static_cast<float> (pi * nearer));
     return s * s;
 }
 

@@ -104,6 +104,18 @@ ORVANE_ALWAYS_INLINE float exp (float x) noexcept
     return e * floatOf ((exponent + 127) * (1 << 23));
 }
 
+// sin x for |x| ≤ π/2: its series to x^11, whose remainder there is below a float step.
+ORVANE_ALWAYS_INLINE float sinQuarterTurn (float x) noexcept
+{
+    const float z = x * x;
+    float p = -2.5052108e-8f;
+    p = p * z + 2.7557319e-6f;
+    p = p * z - 1.9841270e-4f;
+    p = p * z + 8.3333333e-3f;
+    p = p * z - 1.6666667e-1f;
+    return x + x * z * p;
+}
+
 // tanh; NaN passes through.
 ORVANE_ALWAYS_INLINE float tanh (float x) noexcept
 {

@@ -562,12 +562,8 @@ void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from
         return;
     }
 
-    for (int i = 0; i < count; ++i)
-    {
-        const auto s = static_cast<std::size_t> (i);
-        split.process (0, signals.inLeft[s], signals.left[s], signals.keptLeft[s]);
-        split.process (1, signals.inRight[s], signals.right[s], signals.keptRight[s]);
-    }
+    split.process (0, signals.inLeft.data(), signals.left.data(), signals.keptLeft.data(), count);
+    split.process (1, signals.inRight.data(), signals.right.data(), signals.keptRight.data(), count);
 }
 
 // The output stage, one step over the whole run at a time: each step only looks at its own

@@ -85,6 +85,11 @@ TEST (FastMath, StaysWithinAFewStepsOfTheLibrary)
         exponents.push_back (static_cast<float> (i) * 1.0e-3f);
     EXPECT_LT (worstRelative (exponents, fastmath::exp, [] (double x) { return std::exp (x); }), 4.0);
 
+    std::vector<float> quarterTurn;
+    for (int i = -20000; i <= 20000; ++i)
+        quarterTurn.push_back (static_cast<float> (i * (M_PI / 2.0) / 20000.0));
+    EXPECT_LT (worstRelative (quarterTurn, fastmath::sinQuarterTurn, [] (double x) { return std::sin (x); }, 1e-30), 4.0);
+
     auto tanhInputs = logSpaced (1e-12, 30.0, 40000, true);
     EXPECT_LT (worstRelative (tanhInputs, fastmath::tanh, [] (double x) { return std::tanh (x); }), 4.0);
     EXPECT_TRUE (std::isnan (fastmath::tanh (std::numeric_limits<float>::quiet_NaN())));
