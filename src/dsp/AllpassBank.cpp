@@ -1,9 +1,11 @@
 #include "dsp/AllpassBank.h"
 
 #include "dsp/Float4.h"
+#include "dsp/Float8.h"
 #include "dsp/TargetClones.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace orvane
 {
@@ -85,17 +87,23 @@ void AllpassBank::processSample (float& left, float& right, const SectionRamp& r
 
 namespace
 {
-// One section on both channels (lanes 0 and 1; 2 and 3 idle) in the difference form above:
-// the only loop-carried chain is one multiply-add on d1.
+// The vector a run of one, two or four banks takes: both channels of a bank side by side
+// (with one bank, lanes 2 and 3 idle).
+template <std::size_t banks>
+using LanesFor = std::conditional_t<banks == 4, Float8, Float4>;
+
+// One section on every bank and channel of the run in the difference form above: the only
+// loop-carried chain is one multiply-add on d1.
+template <typename V>
 struct StereoSection
 {
-    Float4 x1, x2, d1, d2;
+    V x1, x2, d1, d2;
 
     template <bool unitWeight = false>
-    inline Float4 process (Float4 h, Float4 a1, Float4 a2, Float4 w) noexcept
+    inline V process (V h, V a1, V a2, V w) noexcept
     {
-        const Float4 one { 1.0f, 1.0f, 1.0f, 1.0f };
-        const Float4 d = ((one - a2) * (h - x2) - a2 * d2) - a1 * d1;
+        const V one = V::splat (1.0f);
+        const V d = ((one - a2) * (h - x2) - a2 * d2) - a1 * d1;
         x2 = x1;
         x1 = h;
         d2 = d1;
@@ -109,38 +117,37 @@ struct SectionCoefficients
     float a1, a2, w, a1Inc, a2Inc, wInc;
 
     // after `steps` steps; from the ramp's end on, its end value
-    inline void at (int steps, int rampSteps, Float4& c1, Float4& c2, Float4& cw) const noexcept
+    template <typename V>
+    inline void at (int steps, int rampSteps, V& c1, V& c2, V& cw) const noexcept
     {
         const float s = static_cast<float> (steps < rampSteps ? steps : rampSteps);
-        const float v1 = a1 + a1Inc * s, v2 = a2 + a2Inc * s, vw = w + wInc * s;
-        c1 = { v1, v1, v1, v1 };
-        c2 = { v2, v2, v2, v2 };
-        cw = { vw, vw, vw, vw };
+        c1 = V::splat (a1 + a1Inc * s);
+        c2 = V::splat (a2 + a2Inc * s);
+        cw = V::splat (w + wInc * s);
     }
 };
 
-// One sample of the run: both channels of one bank in lanes 0 and 1, or of two banks in all
-// four lanes (the run then holds four values a sample).
-template <int banks>
-inline Float4 loadPair (const float* h, int s) noexcept
+// One sample of the run: 2 · banks values (one bank: lanes 0 and 1 of four).
+template <std::size_t banks>
+inline LanesFor<banks> loadPair (const float* h, int s) noexcept
 {
-    if constexpr (banks == 2)
-        return Float4::load (h + 4 * s);
-    else
+    if constexpr (banks == 1)
         return { h[2 * s], h[2 * s + 1], 0.0f, 0.0f };
+    else
+        return LanesFor<banks>::load (h + 2 * banks * static_cast<std::size_t> (s));
 }
 
-template <int banks>
-inline void storePair (float* h, int s, Float4 v) noexcept
+template <std::size_t banks>
+inline void storePair (float* h, int s, LanesFor<banks> v) noexcept
 {
-    if constexpr (banks == 2)
-    {
-        v.store (h + 4 * s);
-    }
-    else
+    if constexpr (banks == 1)
     {
         h[2 * s] = v[0];
         h[2 * s + 1] = v[1];
+    }
+    else
+    {
+        v.store (h + 2 * banks * static_cast<std::size_t> (s));
     }
 }
 
@@ -148,37 +155,38 @@ inline void storePair (float* h, int s, Float4 v) noexcept
 
 // Two consecutive sections, the second one sample behind the first: their recursions are
 // independent, so the processor overlaps them. Both weights stay above 0 over the run.
-template <bool ramping, bool unitWeights, int banks>
+template <bool ramping, bool unitWeights, std::size_t banks>
 ORVANE_TARGET_CLONES
-static void runPair (StereoSection& firstSection, StereoSection& secondSection, float* h, int n,
+static void runPair (StereoSection<LanesFor<banks>>& firstSection, StereoSection<LanesFor<banks>>& secondSection, float* h, int n,
                      const SectionCoefficients& cj, const SectionCoefficients& ck, int rampSteps) noexcept
 {
     // local copies: the states stay in registers instead of being reloaded after every store
-    StereoSection j = firstSection, k = secondSection;
-    Float4 a1j, a2j, wj, a1k, a2k, wk;
+    using V = LanesFor<banks>;
+    StereoSection<V> j = firstSection, k = secondSection;
+    V a1j, a2j, wj, a1k, a2k, wk;
     cj.at (ramping ? 1 : rampSteps, rampSteps, a1j, a2j, wj);
     ck.at (rampSteps, rampSteps, a1k, a2k, wk);
 
-    Float4 carry = j.process (loadPair<banks> (h, 0), a1j, a2j, wj);
+    V carry = j.process (loadPair<banks> (h, 0), a1j, a2j, wj);
 
     if (ramping && rampSteps >= n)
     {
         // the ramp covers the whole run: the coefficients are base + increment · steps, with
         // the steps counted in vectors (section j is one step ahead of section k)
-        const auto splat = [] (float v) { return Float4 { v, v, v, v }; };
-        const Float4 b1j = splat (cj.a1), b2j = splat (cj.a2), bwj = splat (cj.w);
-        const Float4 i1j = splat (cj.a1Inc), i2j = splat (cj.a2Inc), iwj = splat (cj.wInc);
-        const Float4 b1k = splat (ck.a1), b2k = splat (ck.a2), bwk = splat (ck.w);
-        const Float4 i1k = splat (ck.a1Inc), i2k = splat (ck.a2Inc), iwk = splat (ck.wInc);
-        const Float4 one = splat (1.0f), two = splat (2.0f);
+        const auto splat = [] (float v) { return V::splat (v); };
+        const V b1j = splat (cj.a1), b2j = splat (cj.a2), bwj = splat (cj.w);
+        const V i1j = splat (cj.a1Inc), i2j = splat (cj.a2Inc), iwj = splat (cj.wInc);
+        const V b1k = splat (ck.a1), b2k = splat (ck.a2), bwk = splat (ck.w);
+        const V i1k = splat (ck.a1Inc), i2k = splat (ck.a2Inc), iwk = splat (ck.wInc);
+        const V one = splat (1.0f), two = splat (2.0f);
 
         // the coefficients move on by one increment a sample; section j starts at step 2
-        Float4 a1J = b1j + i1j * two, a2J = b2j + i2j * two, wJ = bwj + iwj * two;
-        Float4 a1K = b1k + i1k, a2K = b2k + i2k, wK = bwk + iwk;
+        V a1J = b1j + i1j * two, a2J = b2j + i2j * two, wJ = bwj + iwj * two;
+        V a1K = b1k + i1k, a2K = b2k + i2k, wK = bwk + iwk;
 
         for (int s = 1; s < n; ++s)
         {
-            const Float4 next = j.template process<unitWeights> (loadPair<banks> (h, s), a1J, a2J, unitWeights ? one : wJ);
+            const V next = j.template process<unitWeights> (loadPair<banks> (h, s), a1J, a2J, unitWeights ? one : wJ);
             storePair<banks> (h, s - 1, k.template process<unitWeights> (carry, a1K, a2K, unitWeights ? one : wK));
             carry = next;
             a1J = a1J + i1j;
@@ -203,7 +211,7 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
                 ck.at (s, rampSteps, a1k, a2k, wk);
             }
 
-            const Float4 next = j.template process<unitWeights> (loadPair<banks> (h, s), a1j, a2j, wj);
+            const V next = j.template process<unitWeights> (loadPair<banks> (h, s), a1j, a2j, wj);
             storePair<banks> (h, s - 1, k.template process<unitWeights> (carry, a1k, a2k, wk));
             carry = next;
         }
@@ -217,7 +225,8 @@ static void runPair (StereoSection& firstSection, StereoSection& secondSection, 
     secondSection = k;
 }
 
-// The run for one bank, or two side by side in the vector lanes the single bank leaves idle.
+// The run for one bank, two side by side in the vector lanes the single bank leaves idle, or
+// four in eight lanes.
 template <std::size_t banks>
 ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, banks>& bank, float* h, int n,
                                                 const SectionRamp& ramp) noexcept
@@ -278,32 +287,74 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
     // A section alone, weight above 0 throughout.
     // A section's stored state straight into the vector form: x1, d1 in lanes 0, 1 (what the
     // upper lanes carry is never stored back).
+    using V = LanesFor<banks>;
     const auto loadStereo = [&bank] (std::size_t i)
     {
-        const auto& first = bank[0]->states[i];
-        const Float4 x = Float4::load (first.x), d = Float4::load (first.d);
-
-        if constexpr (banks == 2)
+        if constexpr (banks == 4)
         {
-            const auto& second = bank[1]->states[i];
-            const Float4 x2 = Float4::load (second.x), d2 = Float4::load (second.d);
-            return StereoSection { Float4::lowerPairs (x, x2), Float4::upperPairs (x, x2), Float4::lowerPairs (d, d2),
-                                   Float4::upperPairs (d, d2) };
+            // lane 2b + c holds bank b's channel c
+            float x1[8], x2[8], d1[8], d2[8];
+
+            for (std::size_t b = 0; b < banks; ++b)
+                for (std::size_t c = 0; c < 2; ++c)
+                {
+                    const auto& st = bank[b]->states[i];
+                    x1[2 * b + c] = st.x[c];
+                    x2[2 * b + c] = st.x[c + 2];
+                    d1[2 * b + c] = st.d[c];
+                    d2[2 * b + c] = st.d[c + 2];
+                }
+
+            return StereoSection<V> { V::load (x1), V::load (x2), V::load (d1), V::load (d2) };
         }
         else
         {
-            return StereoSection { x, Float4::upperPair (x), d, Float4::upperPair (d) };
+            const auto& first = bank[0]->states[i];
+            const Float4 x = Float4::load (first.x), d = Float4::load (first.d);
+
+            if constexpr (banks == 2)
+            {
+                const auto& second = bank[1]->states[i];
+                const Float4 x2 = Float4::load (second.x), d2 = Float4::load (second.d);
+                return StereoSection<V> { Float4::lowerPairs (x, x2), Float4::upperPairs (x, x2), Float4::lowerPairs (d, d2),
+                                          Float4::upperPairs (d, d2) };
+            }
+            else
+            {
+                return StereoSection<V> { x, Float4::upperPair (x), d, Float4::upperPair (d) };
+            }
         }
     };
-    const auto saveStereo = [&bank] (std::size_t i, const StereoSection& st)
+    const auto saveStereo = [&bank] (std::size_t i, const StereoSection<V>& st)
     {
-        Float4::lowerPairs (st.x1, st.x2).store (bank[0]->states[i].x);
-        Float4::lowerPairs (st.d1, st.d2).store (bank[0]->states[i].d);
-
-        if constexpr (banks == 2)
+        if constexpr (banks == 4)
         {
-            Float4::upperPairs (st.x1, st.x2).store (bank[1]->states[i].x);
-            Float4::upperPairs (st.d1, st.d2).store (bank[1]->states[i].d);
+            float x1[8], x2[8], d1[8], d2[8];
+            st.x1.store (x1);
+            st.x2.store (x2);
+            st.d1.store (d1);
+            st.d2.store (d2);
+
+            for (std::size_t b = 0; b < banks; ++b)
+                for (std::size_t c = 0; c < 2; ++c)
+                {
+                    auto& state = bank[b]->states[i];
+                    state.x[c] = x1[2 * b + c];
+                    state.x[c + 2] = x2[2 * b + c];
+                    state.d[c] = d1[2 * b + c];
+                    state.d[c + 2] = d2[2 * b + c];
+                }
+        }
+        else
+        {
+            Float4::lowerPairs (st.x1, st.x2).store (bank[0]->states[i].x);
+            Float4::lowerPairs (st.d1, st.d2).store (bank[0]->states[i].d);
+
+            if constexpr (banks == 2)
+            {
+                Float4::upperPairs (st.x1, st.x2).store (bank[1]->states[i].x);
+                Float4::upperPairs (st.d1, st.d2).store (bank[1]->states[i].d);
+            }
         }
     };
 
@@ -312,7 +363,7 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
         const auto i = static_cast<std::size_t> (j);
         auto st = loadStereo (i);   // a local, kept in registers
         const auto c = coefficients (i);
-        Float4 a1, a2, w;
+        V a1, a2, w;
         c.at (remaining, remaining, a1, a2, w);
 
         for (int s = 0; s < n; ++s)
@@ -394,5 +445,11 @@ ORVANE_TARGET_CLONES
 void AllpassBank::processRuns (AllpassBank& first, AllpassBank& second, float* quad, int n, const SectionRamp& ramp) noexcept
 {
     runBanks<2> ({ &first, &second }, quad, n, ramp);
+}
+
+ORVANE_TARGET_CLONES
+void AllpassBank::processRuns (const std::array<AllpassBank*, 4>& banks, float* lanes, int n, const SectionRamp& ramp) noexcept
+{
+    runBanks<4> (banks, lanes, n, ramp);
 }
 } // namespace orvane

@@ -27,6 +27,11 @@ public:
     static void processRuns (AllpassBank& first, AllpassBank& second, float* quad, int numSamples,
                              const SectionRamp&) noexcept;
 
+    // Four banks' runs at once: `lanes` holds each bank's left and right in turn, eight values
+    // a sample.
+    static void processRuns (const std::array<AllpassBank*, 4>& banks, float* lanes, int numSamples,
+                             const SectionRamp&) noexcept;
+
 private:
     // Per section both channels' state side by side, so one sample's update of a section is two
     // loads and two stores: inputs {x1 L, x1 R, x2 L, x2 R} and input-minus-output differences

@@ -179,36 +179,48 @@ void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, con
     finishWetRun (n, controls, values, b, lanes, stageIndex);
 }
 
-// Two stages' wet runs do not depend on each other, so their banks share the vector lanes.
-void ChainStage::beginRunsWithFeedback (ChainStage& first, ChainStage& second, int n, const StageControls* controls,
-                                        const float* values, const StageBlock& b, const SectionRamp& ramp,
-                                        FeedbackLanes& lanes, int firstIndex) noexcept
+// Stages' wet runs do not depend on each other, so two or four stages' banks share the
+// vector lanes: the banks' run holds each stage's left and right in turn.
+template <std::size_t count>
+void ChainStage::beginRunsWithFeedback (const std::array<ChainStage*, count>& stages, int n,
+                                        const StageControls* controls, const float* values, const StageBlock& b,
+                                        const SectionRamp& ramp, FeedbackLanes& lanes, int firstIndex) noexcept
 {
-    first.readWetTaps (n, controls);
-    second.readWetTaps (n, controls);
-    auto& quad = first.quad;
+    static_assert (count == 2 || count == 4);
+    auto& shared = stages[0]->lanesRun;
+    const auto samples = static_cast<std::size_t> (n);
 
-    for (std::size_t s = 0; s < static_cast<std::size_t> (n); ++s)
+    for (std::size_t k = 0; k < count; ++k)
     {
-        quad[4 * s] = first.h[2 * s];
-        quad[4 * s + 1] = first.h[2 * s + 1];
-        quad[4 * s + 2] = second.h[2 * s];
-        quad[4 * s + 3] = second.h[2 * s + 1];
+        stages[k]->readWetTaps (n, controls);
+
+        for (std::size_t s = 0; s < samples; ++s)
+            for (std::size_t c = 0; c < 2; ++c)
+                shared[2 * count * s + 2 * k + c] = stages[k]->h[2 * s + c];
     }
 
-    AllpassBank::processRuns (first.bank, second.bank, quad.data(), n, ramp);
+    if constexpr (count == 2)
+        AllpassBank::processRuns (stages[0]->bank, stages[1]->bank, shared.data(), n, ramp);
+    else
+        AllpassBank::processRuns ({ &stages[0]->bank, &stages[1]->bank, &stages[2]->bank, &stages[3]->bank },
+                                  shared.data(), n, ramp);
 
-    for (std::size_t s = 0; s < static_cast<std::size_t> (n); ++s)
+    for (std::size_t k = 0; k < count; ++k)
     {
-        first.h[2 * s] = quad[4 * s];
-        first.h[2 * s + 1] = quad[4 * s + 1];
-        second.h[2 * s] = quad[4 * s + 2];
-        second.h[2 * s + 1] = quad[4 * s + 3];
-    }
+        for (std::size_t s = 0; s < samples; ++s)
+            for (std::size_t c = 0; c < 2; ++c)
+                stages[k]->h[2 * s + c] = shared[2 * count * s + 2 * k + c];
 
-    first.finishWetRun (n, controls, values, b, lanes, firstIndex);
-    second.finishWetRun (n, controls, values, b, lanes, firstIndex + 1);
+        stages[k]->finishWetRun (n, controls, values, b, lanes, firstIndex + static_cast<int> (k));
+    }
 }
+
+template void ChainStage::beginRunsWithFeedback<2> (const std::array<ChainStage*, 2>&, int, const StageControls*,
+                                                    const float*, const StageBlock&, const SectionRamp&, FeedbackLanes&,
+                                                    int) noexcept;
+template void ChainStage::beginRunsWithFeedback<4> (const std::array<ChainStage*, 4>&, int, const StageControls*,
+                                                    const float*, const StageBlock&, const SectionRamp&, FeedbackLanes&,
+                                                    int) noexcept;
 
 void ChainStage::endRunWithFeedback (int n) noexcept
 {

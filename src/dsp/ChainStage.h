@@ -62,7 +62,9 @@ public:
     // next sample's feedback). slotValues holds each sample's slot values, numMatrixSlots apart.
     void beginRunWithFeedback (int numSamples, const StageControls* controls, const float* slotValues,
                                const StageBlock&, const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
-    static void beginRunsWithFeedback (ChainStage& first, ChainStage& second, int numSamples,
+    // beginRunWithFeedback for two or four stages at once, their notch banks side by side.
+    template <std::size_t count>
+    static void beginRunsWithFeedback (const std::array<ChainStage*, count>& stages, int numSamples,
                                        const StageControls* controls, const float* slotValues, const StageBlock&,
                                        const SectionRamp&, FeedbackLanes&, int firstIndex) noexcept;
     float wetFeedbackSum (int channel, int sample) const noexcept
@@ -110,7 +112,7 @@ private:
     std::array<std::array<float, maxRun>, 2> wetSum {};
     std::array<float, maxRun> clipped {}, slotRun {};
     std::array<float, 2 * maxRun> h {};   // interleaved left, right
-    std::array<float, 4 * maxRun> quad {};   // two stages' h side by side
+    std::array<float, 8 * maxRun> lanesRun {};   // up to four stages' h side by side
 };
 
 // Inline: the feedback run calls these once a stage and sample, on the chain's serial path.

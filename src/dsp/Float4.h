@@ -13,6 +13,7 @@ struct Float4
     Float4() noexcept : v {} {}
     Float4 (float a, float b, float c, float d) noexcept : v { a, b, c, d } {}
     explicit Float4 (Native n) noexcept : v (n) {}
+    static Float4 splat (float x) noexcept { return { x, x, x, x }; }
 
     friend Float4 operator+ (Float4 a, Float4 b) noexcept { return Float4 (a.v + b.v); }
     friend Float4 operator- (Float4 a, Float4 b) noexcept { return Float4 (a.v - b.v); }
@@ -52,6 +53,7 @@ struct Float4
 
     Float4() noexcept : v {} {}
     Float4 (float a, float b, float c, float d) noexcept : v { a, b, c, d } {}
+    static Float4 splat (float x) noexcept { return { x, x, x, x }; }
 
     template <typename Op>
     static Float4 map (Float4 a, Float4 b, Op op) noexcept

@@ -320,16 +320,14 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
     const auto* controls = signals.controls.data() + from;
     const float* values = signals.slotValues[first].data();
 
-    for (int k = 0; k < active; k += 2)
-    {
-        auto& stage = stages[static_cast<std::size_t> (k)];
-
-        if (k + 1 < active)
-            ChainStage::beginRunsWithFeedback (stage, stages[static_cast<std::size_t> (k + 1)], count, controls, values,
-                                               b.stage, ramp, feedbackLanes, k);
-        else
-            stage.beginRunWithFeedback (count, controls, values, b.stage, ramp, feedbackLanes, k);
-    }
+    if (active == 4)
+        ChainStage::beginRunsWithFeedback<4> ({ &stages[0], &stages[1], &stages[2], &stages[3] }, count, controls, values,
+                                              b.stage, ramp, feedbackLanes, 0);
+    else if (active == 2)
+        ChainStage::beginRunsWithFeedback<2> ({ &stages[0], &stages[1] }, count, controls, values, b.stage, ramp,
+                                              feedbackLanes, 0);
+    else
+        stages[0].beginRunWithFeedback (count, controls, values, b.stage, ramp, feedbackLanes, 0);
 
     FeedbackLanes::Inputs in;
     FeedbackLanes::Lanes feedback {};

@@ -216,11 +216,11 @@ TEST (Chain, SquashClampsBetweenStages)
 // the run and only the line writes sample by sample; it must sound like the plain path.
 TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
 {
-    const auto render = [] (bool forcePerSample, float delayMs, float lfoSpeed)
+    const auto render = [] (bool forcePerSample, float delayMs, float lfoSpeed, int chainMode)
     {
         EngineFixture f (48000.0, 256);
         f.params.notches = 24;
-        f.params.chainMode = 2;
+        f.params.chainMode = chainMode;
         f.params.delay = delayMs;
         f.params.lfoSpeed = lfoSpeed;
         f.params.fsShiftMode = shiftModeX20;
@@ -242,11 +242,17 @@ TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
         return std::make_pair (l, r);
     };
 
-    for (const auto& [delay, lfo] : std::initializer_list<std::pair<float, float>> { { 6.0f, 0.0f }, { 5.0f, 1.5f } })
+    struct Case
     {
-        SCOPED_TRACE (testing::Message() << "delay " << delay << " lfo " << lfo);
-        const auto plain = render (true, delay, lfo);
-        const auto runs = render (false, delay, lfo);
+        float delay, lfo;
+        int chainMode;   // 1: x2, 2: x4, whose banks run two or four side by side
+    };
+
+    for (const auto& [delay, lfo, chainMode] : { Case { 6.0f, 0.0f, 2 }, Case { 5.0f, 1.5f, 2 }, Case { 5.0f, 1.5f, 1 } })
+    {
+        SCOPED_TRACE (testing::Message() << "delay " << delay << " lfo " << lfo << " chain " << chainMode);
+        const auto plain = render (true, delay, lfo, chainMode);
+        const auto runs = render (false, delay, lfo, chainMode);
         float worst = 0.0f, level = 0.0f;
 
         for (size_t i = 0; i < plain.first.size(); ++i)

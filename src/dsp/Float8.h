@@ -1,0 +1,70 @@
+#pragma once
+
+// Eight float lanes with element-wise arithmetic, for four stages' notch banks side by side:
+// the compiler's vector type where it has one (one register with AVX, two without), else a
+// plain array it may vectorise itself.
+namespace orvane
+{
+struct Float8
+{
+#if defined(__GNUC__)
+    typedef float Native __attribute__ ((vector_size (32)));
+    Native v;
+
+    Float8() noexcept : v {} {}
+    explicit Float8 (Native n) noexcept : v (n) {}
+    static Float8 splat (float x) noexcept { return Float8 (Native { x, x, x, x, x, x, x, x }); }
+
+    friend Float8 operator+ (Float8 a, Float8 b) noexcept { return Float8 (a.v + b.v); }
+    friend Float8 operator- (Float8 a, Float8 b) noexcept { return Float8 (a.v - b.v); }
+    friend Float8 operator* (Float8 a, Float8 b) noexcept { return Float8 (a.v * b.v); }
+
+    static Float8 load (const float* p) noexcept
+    {
+        Native n;
+        __builtin_memcpy (&n, p, sizeof (n));
+        return Float8 (n);
+    }
+
+    void store (float* p) const noexcept { __builtin_memcpy (p, &v, sizeof (v)); }
+#else
+    float v[8];
+
+    Float8() noexcept : v {} {}
+    static Float8 splat (float x) noexcept
+    {
+        Float8 r;
+        for (auto& e : r.v)
+            e = x;
+        return r;
+    }
+
+    template <typename Op>
+    static Float8 map (Float8 a, Float8 b, Op op) noexcept
+    {
+        Float8 r;
+        for (int i = 0; i < 8; ++i)
+            r.v[i] = op (a.v[i], b.v[i]);
+        return r;
+    }
+
+    friend Float8 operator+ (Float8 a, Float8 b) noexcept { return map (a, b, [] (float x, float y) { return x + y; }); }
+    friend Float8 operator- (Float8 a, Float8 b) noexcept { return map (a, b, [] (float x, float y) { return x - y; }); }
+    friend Float8 operator* (Float8 a, Float8 b) noexcept { return map (a, b, [] (float x, float y) { return x * y; }); }
+
+    static Float8 load (const float* p) noexcept
+    {
+        Float8 r;
+        for (int i = 0; i < 8; ++i)
+            r.v[i] = p[i];
+        return r;
+    }
+
+    void store (float* p) const noexcept
+    {
+        for (int i = 0; i < 8; ++i)
+            p[i] = v[i];
+    }
+#endif
+};
+} // namespace orvane
