@@ -238,22 +238,22 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
 
     const int remaining = ramp.remainingSteps();
 
-    const auto weightAt = [&ramp] (int j, int steps) { return ramp.mixAfter (j, steps); };
+    const auto weightAt = [&ramp] (int j, int steps) ORVANE_INLINE_LAMBDA { return ramp.mixAfter (j, steps); };
 
     // channel 0 is left, 1 right
-    const auto load = [&bank] (int b, int channel, std::size_t i)
+    const auto load = [&bank] (int b, int channel, std::size_t i) ORVANE_INLINE_LAMBDA
     {
         const auto& st = bank[static_cast<std::size_t> (b)]->states[i];
         const auto c = static_cast<std::size_t> (channel);
         return Section { st.x[c], st.x[c + 2], st.d[c], st.d[c + 2] };
     };
-    const auto save = [&bank] (int b, int channel, std::size_t i, const Section& s)
+    const auto save = [&bank] (int b, int channel, std::size_t i, const Section& s) ORVANE_INLINE_LAMBDA
     {
         auto& st = bank[static_cast<std::size_t> (b)]->states[i];
         const auto c = static_cast<std::size_t> (channel);
         st.x[c] = s.x1; st.x[c + 2] = s.x2; st.d[c] = s.d1; st.d[c + 2] = s.d2;
     };
-    const auto coefficients = [&ramp] (std::size_t i)
+    const auto coefficients = [&ramp] (std::size_t i) ORVANE_INLINE_LAMBDA
     {
         return SectionCoefficients { ramp.currentA1()[i], ramp.currentA2()[i], ramp.currentMix()[i],
                                      ramp.incA1()[i], ramp.incA2()[i], ramp.incMix()[i] };
@@ -261,7 +261,7 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
 
     // A section whose weight is 0 at some sample keeps its state untouched there: it runs
     // alone, sample by sample, with the check.
-    const auto runChecked = [&] (int j)
+    const auto runChecked = [&] (int j) ORVANE_INLINE_LAMBDA
     {
         const auto i = static_cast<std::size_t> (j);
 
@@ -288,24 +288,23 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
     // A section's stored state straight into the vector form: x1, d1 in lanes 0, 1 (what the
     // upper lanes carry is never stored back).
     using V = LanesFor<banks>;
-    const auto loadStereo = [&bank] (std::size_t i)
+    const auto loadStereo = [&bank] (std::size_t i) ORVANE_INLINE_LAMBDA
     {
         if constexpr (banks == 4)
         {
             // lane 2b + c holds bank b's channel c
-            float x1[8], x2[8], d1[8], d2[8];
+            Float4 x[4], d[4];
 
             for (std::size_t b = 0; b < banks; ++b)
-                for (std::size_t c = 0; c < 2; ++c)
-                {
-                    const auto& st = bank[b]->states[i];
-                    x1[2 * b + c] = st.x[c];
-                    x2[2 * b + c] = st.x[c + 2];
-                    d1[2 * b + c] = st.d[c];
-                    d2[2 * b + c] = st.d[c + 2];
-                }
+            {
+                x[b] = Float4::load (bank[b]->states[i].x);
+                d[b] = Float4::load (bank[b]->states[i].d);
+            }
 
-            return StereoSection<V> { V::load (x1), V::load (x2), V::load (d1), V::load (d2) };
+            return StereoSection<V> { V::join (Float4::lowerPairs (x[0], x[1]), Float4::lowerPairs (x[2], x[3])),
+                                      V::join (Float4::upperPairs (x[0], x[1]), Float4::upperPairs (x[2], x[3])),
+                                      V::join (Float4::lowerPairs (d[0], d[1]), Float4::lowerPairs (d[2], d[3])),
+                                      V::join (Float4::upperPairs (d[0], d[1]), Float4::upperPairs (d[2], d[3])) };
         }
         else
         {
@@ -325,25 +324,21 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
             }
         }
     };
-    const auto saveStereo = [&bank] (std::size_t i, const StereoSection<V>& st)
+    const auto saveStereo = [&bank] (std::size_t i, const StereoSection<V>& st) ORVANE_INLINE_LAMBDA
     {
         if constexpr (banks == 4)
         {
-            float x1[8], x2[8], d1[8], d2[8];
-            st.x1.store (x1);
-            st.x2.store (x2);
-            st.d1.store (d1);
-            st.d2.store (d2);
+            const Float4 halves[2][4] { { st.x1.low(), st.x2.low(), st.d1.low(), st.d2.low() },
+                                        { st.x1.high(), st.x2.high(), st.d1.high(), st.d2.high() } };
 
-            for (std::size_t b = 0; b < banks; ++b)
-                for (std::size_t c = 0; c < 2; ++c)
-                {
-                    auto& state = bank[b]->states[i];
-                    state.x[c] = x1[2 * b + c];
-                    state.x[c + 2] = x2[2 * b + c];
-                    state.d[c] = d1[2 * b + c];
-                    state.d[c + 2] = d2[2 * b + c];
-                }
+            for (std::size_t half = 0; half < 2; ++half)
+            {
+                const auto& [x1, x2, d1, d2] = halves[half];
+                Float4::lowerPairs (x1, x2).store (bank[2 * half]->states[i].x);
+                Float4::lowerPairs (d1, d2).store (bank[2 * half]->states[i].d);
+                Float4::upperPairs (x1, x2).store (bank[2 * half + 1]->states[i].x);
+                Float4::upperPairs (d1, d2).store (bank[2 * half + 1]->states[i].d);
+            }
         }
         else
         {
@@ -358,7 +353,7 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
         }
     };
 
-    const auto runSingle = [&] (int j)
+    const auto runSingle = [&] (int j) ORVANE_INLINE_LAMBDA
     {
         const auto i = static_cast<std::size_t> (j);
         auto st = loadStereo (i);   // a local, kept in registers
@@ -377,7 +372,7 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
         saveStereo (i, st);
     };
 
-    const auto runTwo = [&] (int j)
+    const auto runTwo = [&] (int j) ORVANE_INLINE_LAMBDA
     {
         const auto i = static_cast<std::size_t> (j);
         auto first = loadStereo (i), second = loadStereo (i + 1);
@@ -402,7 +397,7 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
         saveStereo (i + 1, second);
     };
 
-    const auto positiveThroughout = [&] (int j) { return weightAt (j, 1) > 0.0f && weightAt (j, n) > 0.0f; };
+    const auto positiveThroughout = [&] (int j) ORVANE_INLINE_LAMBDA { return weightAt (j, 1) > 0.0f && weightAt (j, n) > 0.0f; };
     int pending = -1;   // a section waiting for a partner
 
     for (int j = 0; j < ramp.activeCount(); ++j)

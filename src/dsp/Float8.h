@@ -3,10 +3,37 @@
 // Eight float lanes with element-wise arithmetic, for four stages' notch banks side by side:
 // the compiler's vector type where it has one (one register with AVX, two without), else a
 // plain array it may vectorise itself.
+#include "dsp/Float4.h"
+
+#include <cstring>
+
 namespace orvane
 {
 struct Float8
 {
+    // lanes 0–3 from lo, 4–7 from hi, and back
+    static Float8 join (Float4 lo, Float4 hi) noexcept
+    {
+        float t[8];
+        lo.store (t);
+        hi.store (t + 4);
+        return load (t);
+    }
+
+    Float4 low() const noexcept
+    {
+        float t[8];
+        store (t);
+        return Float4::load (t);
+    }
+
+    Float4 high() const noexcept
+    {
+        float t[8];
+        store (t);
+        return Float4::load (t + 4);
+    }
+
 #if defined(__GNUC__)
     typedef float Native __attribute__ ((vector_size (32)));
     Native v;

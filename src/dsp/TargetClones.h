@@ -19,3 +19,10 @@
 #else
  #define ORVANE_ALWAYS_INLINE inline
 #endif
+
+// The same for a lambda, written after its parameter list.
+#if defined(__GNUC__)
+ #define ORVANE_INLINE_LAMBDA __attribute__ ((always_inline))
+#else
+ #define ORVANE_INLINE_LAMBDA
+#endif
