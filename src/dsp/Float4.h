@@ -29,25 +29,28 @@ struct Float4
     void store (float* p) const noexcept { __builtin_memcpy (p, &v, sizeof (v)); }
 
     // {a2, a3, a2, a3}: the upper pair moved down
-    static Float4 upperPair (Float4 a) noexcept
-    {
-        typedef int Mask __attribute__ ((vector_size (16)));
-        return Float4 (__builtin_shuffle (a.v, Mask { 2, 3, 2, 3 }));
-    }
+    static Float4 upperPair (Float4 a) noexcept { return shuffle<2, 3, 2, 3> (a, a); }
 
     // {a0, a1, b0, b1}
-    static Float4 lowerPairs (Float4 a, Float4 b) noexcept
-    {
-        typedef int Mask __attribute__ ((vector_size (16)));
-        return Float4 (__builtin_shuffle (a.v, b.v, Mask { 0, 1, 4, 5 }));
-    }
+    static Float4 lowerPairs (Float4 a, Float4 b) noexcept { return shuffle<0, 1, 4, 5> (a, b); }
 
     // {a2, a3, b2, b3}
-    static Float4 upperPairs (Float4 a, Float4 b) noexcept
+    static Float4 upperPairs (Float4 a, Float4 b) noexcept { return shuffle<2, 3, 6, 7> (a, b); }
+
+private:
+    // lanes of a (0–3) and b (4–7); the two compilers name their shuffle differently
+    template <int i0, int i1, int i2, int i3>
+    static Float4 shuffle (Float4 a, Float4 b) noexcept
     {
+   #if defined(__clang__)
+        return Float4 (__builtin_shufflevector (a.v, b.v, i0, i1, i2, i3));
+   #else
         typedef int Mask __attribute__ ((vector_size (16)));
-        return Float4 (__builtin_shuffle (a.v, b.v, Mask { 2, 3, 6, 7 }));
+        return Float4 (__builtin_shuffle (a.v, b.v, Mask { i0, i1, i2, i3 }));
+   #endif
     }
+
+public:
 #else
     float v[4];
 
