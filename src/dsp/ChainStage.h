@@ -1,12 +1,11 @@
 #pragma once
 
 #include "dsp/AllpassBank.h"
+#include "dsp/DspMath.h"
 #include "dsp/FeedbackLanes.h"
 #include "dsp/FrequencyShifter.h"
 #include "dsp/ModMatrix.h"
 #include "dsp/StageDelayLine.h"
-
-#include "dsp/DspMath.h"
 
 #include <array>
 
@@ -62,11 +61,13 @@ public:
     // next sample's feedback). slotValues holds each sample's slot values, numMatrixSlots apart.
     void beginRunWithFeedback (int numSamples, const StageControls* controls, const float* slotValues,
                                const StageBlock&, const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
+
     // beginRunWithFeedback for two or four stages at once, their notch banks side by side.
     template <std::size_t count>
     static void beginRunsWithFeedback (const std::array<ChainStage*, count>& stages, int numSamples,
                                        const StageControls* controls, const float* slotValues, const StageBlock&,
                                        const SectionRamp&, FeedbackLanes&, int firstIndex) noexcept;
+
     float wetFeedbackSum (int channel, int sample) const noexcept
     {
         return wetSum[static_cast<std::size_t> (channel)][static_cast<std::size_t> (sample)];
@@ -117,7 +118,7 @@ private:
 
 // Inline: the feedback run calls these once a stage and sample, on the chain's serial path.
 inline void ChainStage::mixOutput (float& left, float& right, const float* out, const float* a, const StageControls& c,
-                            const StageBlock& b) noexcept
+                                   const StageBlock& b) noexcept
 {
     // mono, or no stereo delay amount: each channel is (out + dry) / 2
     if (! b.stereo || (c.delayLR == 0.0f && c.delayMS == 0.0f))
