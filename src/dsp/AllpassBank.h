@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dsp/SectionRamp.h"
-#include "dsp/TargetClones.h"
 
 #include <array>
 

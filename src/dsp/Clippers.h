@@ -168,20 +168,6 @@ namespace clippers
         return 0.5f * (x + x1);
     }
 
-    inline float mean (ClipperType type, float x1, float x, float t) noexcept
-    {
-        switch (type)
-        {
-            case ClipperType::foldback: return meanFoldback (x1, x, t);
-            case ClipperType::hardClip: return meanHardClip (x1, x, t);
-            case ClipperType::saturate: return meanSaturate (x1, x, t);
-            case ClipperType::tube:     return meanTube (x1, x, t);
-            case ClipperType::none:     break;
-        }
-
-        return 0.5f * (x + x1);
-    }
-
     // A clipper's memory: its last input, 0 in place of a non-finite one so that one bad
     // sample does not poison the next.
     struct Memory
@@ -191,16 +177,17 @@ namespace clippers
 
     inline float finiteOrZero (float x) noexcept { return std::abs (x) <= FLT_MAX ? x : 0.0f; }
 
-    // One anti-aliased sample; the memory is updated in every case.
+    // process over n ≥ 1 samples: out[i] is the anti-aliased value of x[i]; the memory is
+    // updated in every case.
+    void processRun (ClipperType, const float* x, int n, Memory&, float t, float* out) noexcept;
+
+    // One anti-aliased sample.
     inline float process (ClipperType type, float x, Memory& m, float t) noexcept
     {
-        const float x1 = m.input;
-        m.input = finiteOrZero (x);
-        return mean (type, x1, x, t);
+        float out;
+        processRun (type, &x, 1, m, t, &out);
+        return out;
     }
-
-    // process over n ≥ 1 samples: out[i] is the anti-aliased value of x[i].
-    void processRun (ClipperType, const float* x, int n, Memory&, float t, float* out) noexcept;
 
     // Threshold from a slot's Rate (Hz): -48 dB at 0 Hz to 0 dB at 20 Hz.
     float thresholdForRate (float rateHz) noexcept;

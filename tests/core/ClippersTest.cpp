@@ -129,7 +129,8 @@ TEST (Clippers, MeansMatchTheAntiderivativeDifference)
                 const double reference = (antiderivative (type, x, t) - antiderivative (type, x1, t)) / dx;
                 const double scale = std::max ({ static_cast<double> (t), std::abs (static_cast<double> (x)),
                                                  std::abs (static_cast<double> (x1)) });
-                const double error = std::abs (clippers::mean (type, x1, x, t) - reference) / (scale * FLT_EPSILON);
+                clippers::Memory memory { x1 };
+                const double error = std::abs (clippers::process (type, x, memory, t) - reference) / (scale * FLT_EPSILON);
                 worst = std::max (worst, error);
             }
         }
@@ -147,10 +148,12 @@ TEST (Clippers, GuardsAndRunsAgreeWithSingleSamples)
 
         // nearly equal inputs take the curve at their middle; a vanishing threshold outputs 0
         const float near1 = 0.3f, near = near1 + 5e-8f;
-        EXPECT_EQ (clippers::mean (type, near1, near, 0.5f), clippers::curve (type, 0.5f * (near + near1), 0.5f));
-        EXPECT_FLOAT_EQ (clippers::mean (type, 0.2f, 0.9f, 1e-6f), type == ClipperType::hardClip ? 1e-6f : 0.0f);
+        clippers::Memory nearMemory { near1 }, farMemory { 0.2f };
+        EXPECT_EQ (clippers::process (type, near, nearMemory, 0.5f), clippers::curve (type, 0.5f * (near + near1), 0.5f));
+        EXPECT_FLOAT_EQ (clippers::process (type, 0.9f, farMemory, 1e-6f), type == ClipperType::hardClip ? 1e-6f : 0.0f);
 
-        // a run chains each input's predecessor and skips a non-finite one in the memory
+        // a run chains each input's predecessor, as sample after sample does, and skips a
+        // non-finite one in the memory
         std::vector<float> x { 0.1f, 0.7f, -0.4f, std::numeric_limits<float>::infinity(), 0.2f, 0.2f, -1.5f, 2.5f };
         std::vector<float> out (x.size());
         clippers::Memory runMemory { 0.3f }, sampleMemory { 0.3f };
