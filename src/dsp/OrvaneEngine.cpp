@@ -27,6 +27,13 @@ constexpr float wetFullAbove = 0.99999f;
 constexpr float delayMovingAbove = 1.0e-4f;
 constexpr float unsetDelayAbove = 1.0e8f;
 constexpr float formulaCycle = 100.0f;
+
+// the symmetric clamp a stage's output meets before the next stage
+inline void clampBetweenStages (float& left, float& right, float limit) noexcept
+{
+    left = dspmath::clampf (left, -limit, limit);
+    right = dspmath::clampf (right, -limit, limit);
+}
 } // namespace
 
 struct OrvaneEngine::BlockState
@@ -364,10 +371,7 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
             float l = signals.left[s], r = signals.right[s];
 
             if (k > 0)
-            {
-                l = dspmath::clampf (l, -b.stageLimit, b.stageLimit);
-                r = dspmath::clampf (r, -b.stageLimit, b.stageLimit);
-            }
+                clampBetweenStages (l, r, b.stageLimit);
 
             stages[static_cast<std::size_t> (k)].stepRunWithFeedback (i, l, r, feedback[lane], feedback[lane + 1],
                                                                       signals.controls[s], b.stage, in.taps[0][lane],
@@ -419,10 +423,7 @@ void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexc
         for (int k = 0; k < active; ++k)
         {
             if (k > 0)
-            {
-                l = dspmath::clampf (l, -b.stageLimit, b.stageLimit);
-                r = dspmath::clampf (r, -b.stageLimit, b.stageLimit);
-            }
+                clampBetweenStages (l, r, b.stageLimit);
 
             stages[static_cast<std::size_t> (k)].processSample (l, r, feedback[static_cast<std::size_t> (2 * k)],
                                                                feedback[static_cast<std::size_t> (2 * k + 1)], c, b.stage,
@@ -452,10 +453,7 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
     for (int k = 1; k < chainFade.activeStages(); ++k)
     {
         for (int i = 0; i < count; ++i)
-        {
-            l[i] = dspmath::clampf (l[i], -b.stageLimit, b.stageLimit);
-            r[i] = dspmath::clampf (r[i], -b.stageLimit, b.stageLimit);
-        }
+            clampBetweenStages (l[i], r[i], b.stageLimit);
 
         stages[static_cast<std::size_t> (k)].processRun (l, r, count, signals.controls.data(), b.stage, ramp,
                                                          feedbackLanes, k);
