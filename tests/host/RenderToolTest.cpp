@@ -3,9 +3,12 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "support/MeasuredChild.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -15,10 +18,16 @@ struct RunResult
     juce::String output;
 };
 
-RunResult runTool (const juce::StringArray& extraArgs)
+juce::StringArray toolCommand (const juce::StringArray& extraArgs)
 {
     juce::StringArray args { builtRenderTool().getFullPathName(), "--plugin", builtVst3().getFullPathName() };
     args.addArray (extraArgs);
+    return args;
+}
+
+RunResult runTool (const juce::StringArray& extraArgs)
+{
+    const auto args = toolCommand (extraArgs);
 
     juce::ChildProcess process;
     RunResult r;
@@ -54,6 +63,45 @@ std::unique_ptr<juce::AudioFormatReader> openWav (const juce::File& f)
     juce::WavAudioFormat wav;
     return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (f.createInputStream().release(), true));
 }
+
+juce::AudioBuffer<float> readWav (const juce::File& f)
+{
+    const auto reader = openWav (f);
+    juce::AudioBuffer<float> audio;
+
+    if (reader != nullptr)
+    {
+        audio.setSize (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    }
+
+    return audio;
+}
+
+bool writeWav (const juce::File& f, const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (f.createOutputStream().release(), sampleRate,
+                                                                          static_cast<unsigned int> (audio.getNumChannels()), 32, {}, 0));
+    return writer != nullptr && writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+// Independent noise on each channel, so that a swapped or merged channel shows.
+juce::AudioBuffer<float> stereoNoise (int samples)
+{
+    juce::AudioBuffer<float> audio (2, samples);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        juce::Random random (1234 + c);
+
+        for (int i = 0; i < samples; ++i)
+            audio.setSample (c, i, 0.3f * (2.0f * random.nextFloat() - 1.0f));
+    }
+
+    return audio;
+}
+
 } // namespace
 
 TEST_F (RenderTool, RendersAFloatWavOfTheRightLength)
@@ -96,10 +144,31 @@ TEST_F (RenderTool, ProcessesAFileInMonoWithMidiAndSavesTheState)
     ASSERT_GT (saved.getSize(), 9u);
     EXPECT_EQ (juce::String (static_cast<const char*> (saved.getData()), 4), "VC2!");
 
-    // the saved state is accepted again
+    // the saved state is given back whole, and the tool says how much it gave
     const auto third = inFolder ("restored.wav");
-    EXPECT_EQ (runTool ({ "--signal", "impulse", "--seconds", "0.1", "--state", state.getFullPathName(), "--out",
-                          third.getFullPathName() }).exitCode, 0);
+    const auto restored = runTool ({ "--signal", "impulse", "--seconds", "0.1", "--state", state.getFullPathName(), "--out",
+                                     third.getFullPathName() });
+    EXPECT_EQ (restored.exitCode, 0) << restored.output;
+    EXPECT_TRUE (restored.output.contains ("state applied: " + juce::String (saved.getSize()) + " bytes")) << restored.output;
+}
+
+TEST_F (RenderTool, NamesTheOptionsAFileOverrules)
+{
+    const auto in = inFolder ("in.wav"), out = inFolder ("out.wav");
+    ASSERT_TRUE (writeWav (in, stereoNoise (4410), 44100.0));
+    const auto r = runTool ({ "--in", in.getFullPathName(), "--sr", "96000", "--seconds", "3", "--out", out.getFullPathName() });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+    EXPECT_TRUE (r.output.contains ("warning: --sr is ignored with --in")) << r.output;
+    EXPECT_TRUE (r.output.contains ("warning: --seconds is ignored with --in")) << r.output;
+
+    // the file's own rate and length win
+    const auto reader = openWav (out);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_DOUBLE_EQ (reader->sampleRate, 44100.0);
+    EXPECT_EQ (reader->lengthInSamples, 4410);
+
+    const auto quiet = runTool ({ "--in", in.getFullPathName(), "--out", out.getFullPathName() });
+    EXPECT_FALSE (quiet.output.contains ("warning")) << quiet.output;
 }
 
 TEST_F (RenderTool, LoadsAPresetBeforeRendering)
@@ -183,23 +252,40 @@ TEST_F (RenderTool, BadInputGivesOneErrorLineAndNoOutput)
     ASSERT_TRUE (notAudio.replaceWithText ("this is not audio"));
     const auto notAPlugin = inFolder ("Fake.vst3");
     ASSERT_TRUE (notAPlugin.getChildFile ("Contents").createDirectory());
-    const auto out = inFolder ("out.wav").getFullPathName();
+    const auto emptyState = inFolder ("empty.bin");
+    ASSERT_TRUE (emptyState.create());
 
-    struct Case { const char* what; juce::StringArray args; };
+    // a WAV cut short after its header: the header still announces the whole length
+    const auto whole = inFolder ("whole.wav"), cut = inFolder ("cut.wav");
+    ASSERT_TRUE (writeWav (whole, stereoNoise (144000), 48000.0));
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (whole.loadFileAsData (bytes));
+        ASSERT_TRUE (cut.replaceWithData (bytes.getData(), 1000));
+        ASSERT_TRUE (whole.deleteFile());
+    }
+
+    const auto out = inFolder ("out.wav").getFullPathName();
+    struct Case { const char* what; juce::StringArray args; const char* says; };
 
     for (const auto& c : std::initializer_list<Case> {
-             { "missing input file", { "--in", inFolder ("missing.wav").getFullPathName(), "--out", out } },
-             { "unreadable input", { "--in", notAudio.getFullPathName(), "--out", out } },
-             { "unknown parameter", { "--signal", "noise", "--param", "nonsense=1", "--out", out } },
-             { "value out of range", { "--signal", "noise", "--param", "center=5", "--out", out } },
-             { "value not a number", { "--signal", "noise", "--param", "spread=lots", "--out", out } },
-             { "choice out of range", { "--signal", "noise", "--param", "chainMode=3", "--out", out } },
-             { "not a plug-in", { "--signal", "noise", "--out", out, "--plugin", notAPlugin.getFullPathName() } },
-             { "unknown option", { "--signal", "noise", "--out", out, "--loud" } },
-             { "unknown signal", { "--signal", "pink", "--out", out } },
-             { "bad note", { "--signal", "noise", "--out", out, "--note", "200@0" } },
-             { "missing state file", { "--signal", "noise", "--out", out, "--state", inFolder ("none.bin").getFullPathName() } },
-             { "missing value", { "--signal", "noise", "--out" } } })
+             { "missing input file", { "--in", inFolder ("missing.wav").getFullPathName(), "--out", out }, "does not exist" },
+             { "unreadable input", { "--in", notAudio.getFullPathName(), "--out", out }, "as audio" },
+             { "truncated input", { "--in", cut.getFullPathName(), "--out", out }, "of the 144000 frames its header announces" },
+             { "unknown parameter", { "--signal", "noise", "--param", "nonsense=1", "--out", out }, "unknown parameter ID 'nonsense'" },
+             { "value out of range", { "--signal", "noise", "--param", "center=5", "--out", out }, "out of range 70..18500" },
+             { "value not a number", { "--signal", "noise", "--param", "spread=lots", "--out", out }, "not a number" },
+             { "choice out of range", { "--signal", "noise", "--param", "chainMode=3", "--out", out }, "its choices: x1, x2, x4" },
+             { "unknown choice", { "--signal", "noise", "--param", "chainMode=x3", "--out", out }, "(x1, x2, x4)" },
+             { "not a plug-in", { "--signal", "noise", "--out", out, "--plugin", notAPlugin.getFullPathName() }, "not a VST3 plug-in" },
+             { "unknown option", { "--signal", "noise", "--out", out, "--loud" }, "unknown option" },
+             { "unknown signal", { "--signal", "pink", "--out", out }, "unknown signal" },
+             { "note out of range", { "--signal", "noise", "--out", out, "--note", "200@0" }, "note 200 is out of range 0..127" },
+             { "note without time", { "--signal", "noise", "--out", out, "--note", "60" }, "NUMBER@SECONDS" },
+             { "note at a negative time", { "--signal", "noise", "--out", out, "--note", "60@-1" }, "seconds" },
+             { "missing state file", { "--signal", "noise", "--out", out, "--state", inFolder ("none.bin").getFullPathName() }, "does not exist" },
+             { "empty state file", { "--signal", "noise", "--out", out, "--state", emptyState.getFullPathName() }, "is empty" },
+             { "missing value", { "--signal", "noise", "--out" }, "needs a value" } })
     {
         SCOPED_TRACE (c.what);
         const auto r = runTool (c.args);
@@ -207,9 +293,56 @@ TEST_F (RenderTool, BadInputGivesOneErrorLineAndNoOutput)
         const auto lines = juce::StringArray::fromLines (r.output.trimEnd());
         EXPECT_EQ (lines.size(), 1) << r.output;
         EXPECT_TRUE (r.output.startsWith ("orvane-render: error: ")) << r.output;
+        EXPECT_TRUE (r.output.contains (c.says)) << r.output;
         EXPECT_FALSE (juce::File (out).exists());
     }
 
-    // nothing half-written: only the two fixtures are left in the folder
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    // nothing half-written: only the fixtures are left in the folder
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 4);
+}
+
+// Input, processing and output stream: a render 1200 times longer than another needs no more
+// memory, where holding its input and output would take 77 MB more. A long render shows its
+// progress.
+TEST_F (RenderTool, MemoryStaysFlatWhateverTheLength)
+{
+    const auto measure = [this] (const char* seconds)
+    {
+        return runMeasured (toolCommand ({ "--signal", "noise", "--sr", "8000", "--seconds", seconds, "--param", "chainMode=x4",
+                                           "--out", inFolder ("out.wav").getFullPathName(), "--progress" }));
+    };
+
+    const auto brief = measure ("0.5");
+
+    if (! brief.measured)
+        GTEST_SKIP() << "peak memory of a child is measured on POSIX systems only";
+
+    const auto longer = measure ("600");
+    ASSERT_EQ (brief.exitCode, 0) << brief.output;
+    ASSERT_EQ (longer.exitCode, 0) << longer.output;
+
+    constexpr long toleranceKilobytes = 16 * 1024;
+    EXPECT_LT (longer.peakKilobytes, brief.peakKilobytes + toleranceKilobytes)
+        << "peak " << longer.peakKilobytes << " kB for 600 s against " << brief.peakKilobytes << " kB for 0.5 s";
+
+    EXPECT_TRUE (longer.output.contains ("rendering  50%\nrendering  60%\n")) << longer.output;
+    EXPECT_TRUE (longer.output.contains ("rendering 100%")) << longer.output;
+    EXPECT_EQ (openWav (inFolder ("out.wav"))->lengthInSamples, 600 * 8000);
+}
+
+TEST_F (RenderTool, AFullDiskEndsWithAnErrorAndNoFile)
+{
+    constexpr juce::int64 diskRoomBytes = 1 << 20;
+    const auto out = inFolder ("big.wav");
+    const auto r = runMeasured (toolCommand ({ "--signal", "noise", "--seconds", "10", "--out", out.getFullPathName() }),
+                                diskRoomBytes);
+
+    if (! r.measured)
+        GTEST_SKIP() << "a file size limit is set on POSIX systems only";
+
+    EXPECT_EQ (r.exitCode, 1) << r.output;
+    const auto lines = juce::StringArray::fromLines (r.output.trimEnd());
+    ASSERT_EQ (lines.size(), 1) << r.output;
+    EXPECT_TRUE (lines[0].startsWith ("orvane-render: error: writing " + out.getFullPathName() + " failed after ")) << r.output;
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "no output and no temporary file";
 }
