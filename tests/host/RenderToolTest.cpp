@@ -285,6 +285,11 @@ TEST_F (RenderTool, BadInputGivesOneErrorLineAndNoOutput)
              { "note at a negative time", { "--signal", "noise", "--out", out, "--note", "60@-1" }, "seconds" },
              { "missing state file", { "--signal", "noise", "--out", out, "--state", inFolder ("none.bin").getFullPathName() }, "does not exist" },
              { "empty state file", { "--signal", "noise", "--out", out, "--state", emptyState.getFullPathName() }, "is empty" },
+             { "automation without time", { "--signal", "noise", "--out", out, "--automate", "center=100" }, "ID=VALUE@SECONDS" },
+             { "automation out of order", { "--signal", "noise", "--out", out, "--automate", "center=100@1,200@0.5" }, "time order" },
+             { "automation value out of range", { "--signal", "noise", "--out", out, "--automate", "center=100@0,5@1" }, "out of range 70..18500" },
+             { "automation of an unknown ID", { "--signal", "noise", "--out", out, "--automate", "centre=100@0" }, "unknown parameter ID" },
+             { "automation given twice", { "--signal", "noise", "--out", out, "--automate", "center=100@0", "--automate", "center=200@1" }, "given twice" },
              { "missing value", { "--signal", "noise", "--out" }, "needs a value" } })
     {
         SCOPED_TRACE (c.what);
@@ -299,6 +304,53 @@ TEST_F (RenderTool, BadInputGivesOneErrorLineAndNoOutput)
 
     // nothing half-written: only the fixtures are left in the folder
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 4);
+}
+
+// A host's automation at its block rate: each point lands on the block that holds its time,
+// the blocks between two points step evenly, and before the first point the value set with
+// --param holds. Global wet mixes the input and the processed path linearly and ramps to its
+// block's value by the block's last sample, so each block's value can be read off the audio.
+TEST_F (RenderTool, AutomationLandsOnItsBlocksInEvenSteps)
+{
+    constexpr int blockSize = 512;
+    const auto in = inFolder ("in.wav"), wet = inFolder ("wet.wav"), moved = inFolder ("moved.wav");
+    const auto input = stereoNoise (24000);
+    ASSERT_TRUE (writeWav (in, input, 48000.0));
+
+    ASSERT_EQ (runTool ({ "--in", in.getFullPathName(), "--out", wet.getFullPathName(), "--param", "globalWet=100" }).exitCode, 0);
+    const auto r = runTool ({ "--in", in.getFullPathName(), "--out", moved.getFullPathName(), "--param", "globalWet=50",
+                              "--automate", "globalWet=0@0.1,100@0.3" });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+
+    const auto processed = readWav (wet), mixed = readWav (moved);
+    ASSERT_EQ (mixed.getNumSamples(), input.getNumSamples());
+
+    // 0.1 s is sample 4800, in block 9; 0.3 s is sample 14400, in block 28
+    const auto expected = [] (int block)
+    {
+        if (block < 9) return 0.5;
+        if (block >= 28) return 1.0;
+        return (block - 9) / 19.0;
+    };
+
+    for (int block = 0; block < input.getNumSamples() / blockSize; ++block)
+    {
+        // mixed - input = w (processed - input), w a straight line over the block: fit w = a + b j
+        double s00 = 0, s01 = 0, s11 = 0, t0 = 0, t1 = 0;
+
+        for (int c = 0; c < 2; ++c)
+            for (int j = 0; j < blockSize; ++j)
+            {
+                const int i = block * blockSize + j;
+                const double e = processed.getSample (c, i) - input.getSample (c, i);
+                const double d = mixed.getSample (c, i) - input.getSample (c, i);
+                s00 += e * e; s01 += e * e * j; s11 += e * e * j * j; t0 += d * e; t1 += d * e * j;
+            }
+
+        const double det = s00 * s11 - s01 * s01;
+        const double a = (t0 * s11 - t1 * s01) / det, b = (s00 * t1 - s01 * t0) / det;
+        EXPECT_NEAR (a + b * (blockSize - 1), expected (block), 0.002) << "block " << block;
+    }
 }
 
 // Input, processing and output stream: a render 1200 times longer than another needs no more

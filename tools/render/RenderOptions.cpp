@@ -78,6 +78,49 @@ juce::String parseSeconds (const juce::String& text, const juce::String& what, d
     return {};
 }
 
+juce::String parseAutomation (const juce::String& text, const std::vector<AutomationLane>& earlier, AutomationLane& out)
+{
+    const auto syntax = "--automate needs ID=VALUE@SECONDS[,VALUE@SECONDS...], got '" + text + "'";
+
+    if (! text.contains ("="))
+        return syntax;
+
+    out.id = text.upToFirstOccurrenceOf ("=", false, false).trim();
+    const ParamSpec* spec = nullptr;
+
+    if (auto error = findSpec (out.id, spec); error.isNotEmpty())
+        return error;
+
+    for (const auto& lane : earlier)
+        if (lane.id == out.id)
+            return "--automate " + out.id + " is given twice: list all its points in one option";
+
+    const auto what = "--automate " + out.id;
+
+    for (const auto& point : juce::StringArray::fromTokens (text.fromFirstOccurrenceOf ("=", false, false), ",", ""))
+    {
+        if (! point.contains ("@"))
+            return syntax;
+
+        AutomationPoint p;
+        const auto value = point.upToLastOccurrenceOf ("@", false, false).trim();
+
+        if (auto error = parseSeconds (point.fromLastOccurrenceOf ("@", false, false), what, p.seconds); error.isNotEmpty())
+            return error;
+
+        if (auto error = parseParameterValue (*spec, value, p.normalised); error.isNotEmpty())
+            return error;
+
+        if (! out.points.empty() && p.seconds < out.points.back().seconds)
+            return what + ": the points must come in time order (" + juce::String (p.seconds) + " s follows "
+                   + juce::String (out.points.back().seconds) + " s)";
+
+        out.points.push_back (p);
+    }
+
+    return {};
+}
+
 juce::String parseNote (const juce::String& text, NoteSpec& out)
 {
     if (! text.contains ("@"))
@@ -206,6 +249,13 @@ ParseResult parseCommandLine (const juce::StringArray& args)
             if ((r.error = parseParam (v, a)).isNotEmpty()) return r;
             o.params.push_back (a);
         }
+        else if (arg == "--automate")
+        {
+            if (! needsValue (v)) return r;
+            AutomationLane lane;
+            if ((r.error = parseAutomation (v, o.automation, lane)).isNotEmpty()) return r;
+            o.automation.push_back (lane);
+        }
         else if (arg == "--note")
         {
             if (! needsValue (v)) return r;
@@ -256,6 +306,14 @@ Plug-in
   --plugin PATH           the .vst3 bundle (default: Orvane.vst3 built beside this tool)
   --param ID=VALUE        set a parameter before the first block, in its own units
                           (a choice by index or by name, a switch as 0/1); repeatable
+  --automate ID=VALUE@SECONDS[,VALUE@SECONDS...]
+                          move a parameter during the render, as a host's automation does, and
+                          through the same path: each value lands on the block that contains
+                          its time; between two points the parameter moves in even steps of its
+                          normalised value, one step a block (so a logarithmic parameter such as
+                          center moves in even steps of pitch); before the first point it keeps
+                          its value, after the last it holds. Values as for --param, times in
+                          seconds, in order; repeatable, once per parameter
   --state FILE            set the component state (as a VST3 host stores it) before rendering;
                           an empty or unreadable file is refused. The tool reports the bytes it
                           gave ("state applied: N bytes"); a state the plug-in does not accept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Automation.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -35,6 +37,7 @@ struct RenderOptions
     juce::File outputFile;
     int blockSize = 512;
     std::vector<ParamAssignment> params;
+    std::vector<AutomationLane> automation;
     juce::File stateFile;
     juce::File saveStateFile;
     juce::File presetFile;

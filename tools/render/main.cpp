@@ -176,6 +176,37 @@ void writeBinary (const juce::File& target, const juce::MemoryBlock& data)
         throw RenderError { "cannot write " + target.getFullPathName() };
 }
 
+// Sends each lane's value for the coming block through the hosted parameter, as a host's
+// automation does, and only when it changes.
+class AutomationPlayer
+{
+public:
+    AutomationPlayer (juce::AudioPluginInstance& plugin, const std::vector<render::AutomationLane>& l, const host::RenderSettings& s)
+        : lanes (l), settings (s)
+    {
+        for (const auto& lane : lanes)
+            targets.push_back (&hostedParameter (plugin, lane.id));
+
+        sent.assign (lanes.size(), std::nullopt);
+    }
+
+    void beforeBlock (juce::int64 blockStart)
+    {
+        for (size_t i = 0; i < lanes.size(); ++i)
+            if (const auto v = lanes[i].valueForBlock (blockStart, settings.blockSize, settings.sampleRate); v && v != sent[i])
+            {
+                targets[i]->setValue (*v);
+                sent[i] = v;
+            }
+    }
+
+private:
+    const std::vector<render::AutomationLane>& lanes;
+    host::RenderSettings settings;
+    std::vector<juce::AudioProcessorParameter*> targets;
+    std::vector<std::optional<float>> sent;
+};
+
 // On a terminal one line that counts up in place; elsewhere (with --progress) a line every
 // tenth, so that a log stays readable.
 class ProgressLine
@@ -212,6 +243,14 @@ private:
     const bool shown;
     int lastShown = -1;
 };
+
+void warnAboutLateAutomation (const render::RenderOptions& o, double seconds)
+{
+    for (const auto& lane : o.automation)
+        if (lane.lastSeconds() >= seconds)
+            printWarning ("--automate " + lane.id + " has points at or after the end of the render (" + juce::String (seconds, 2)
+                          + " s); they are not reached");
+}
 
 int run (render::RenderOptions& o)
 {
@@ -262,6 +301,9 @@ int run (render::RenderOptions& o)
 
     const auto total = input->lengthInSamples();
     const double seconds = static_cast<double> (total) / o.sampleRate;
+    warnAboutLateAutomation (o, seconds);
+
+    AutomationPlayer automation (plugin, o.automation, settings);
     std::unique_ptr<render::WavOutput> output;
 
     if (o.outputFile != juce::File())
@@ -271,6 +313,7 @@ int run (render::RenderOptions& o)
 
     host::BlockStream stream;
     stream.readInput = [&] (juce::AudioBuffer<float>& block, int n) { input->read (block, o.channels, n); };
+    stream.beforeBlock = [&] (juce::int64 start) { automation.beforeBlock (start); };
     stream.progress = [&] (double done) { progress.update (done); };
 
     if (output != nullptr)
