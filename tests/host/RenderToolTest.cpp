@@ -102,6 +102,10 @@ juce::AudioBuffer<float> stereoNoise (int samples)
     return audio;
 }
 
+juce::StringArray columns (const juce::String& line)
+{
+    return juce::StringArray::fromTokens (line, "\t", "");
+}
 } // namespace
 
 TEST_F (RenderTool, RendersAFloatWavOfTheRightLength)
@@ -236,14 +240,34 @@ TEST_F (RenderTool, ReadsNotesFromAMidiFile)
     EXPECT_FALSE (inFolder ("x.wav").exists());
 }
 
-TEST_F (RenderTool, ListsTheParameters)
+TEST_F (RenderTool, ListsTheParametersWithRangeAndUnit)
 {
     const auto r = runTool ({ "--list-params" });
     ASSERT_EQ (r.exitCode, 0);
     const auto lines = juce::StringArray::fromLines (r.output.trimEnd());
     ASSERT_EQ (lines.size(), 163);   // ours and the wrapper's bypass
-    EXPECT_EQ (lines[0], "0\tcenter\tCenter\t500 Hz");
-    EXPECT_EQ (lines[161], "161\tdryLpPole24\tDry LP 24 dB/oct\tOff");
+
+    for (const auto& line : lines)
+        ASSERT_EQ (columns (line).size(), 6) << line;
+
+    // the first four columns stay as scripts know them; range and unit follow
+    struct Case { int index; const char* line; };
+
+    for (const auto& c : std::initializer_list<Case> {
+             { 0, "0\tcenter\tCenter\t500 Hz\t70..18500\tHz" },
+             { 4, "4\tglideOnset\tNote Glide Onset\t0%\t0..1\tfraction" },
+             { 7, "7\tnotches\tNotches\t12\t0..36\tinteger" },
+             { 11, "11\tdelay\tDelay\t0.0000\t-10..10\tms" },
+             { 20, "20\tlfoSpeed\tLFO Speed\t0.00\t-20..20\tHz" },
+             { 25, "25\tlfoAnchor\tLFO Anchor\t0.0000ms\t-10..10\tms" },
+             { 26, "26\tmxLfoSpeed\tMatrix LFO Mult\t1.00\u00d7\t0.25..4\t\u00d7" },
+             { 28, "28\tdlyStereo\tDLY Stereo\t0%\t-100..100\t%" },
+             { 37, "37\tmxS1Rate\tSlot 1 Rate\t1.00Hz\t0..20\tHz" },
+             { 154, "154\tchainMode\tChain\tx1\t0..2\tchoice: x1, x2, x4" },
+             { 161, "161\tdryLpPole24\tDry LP 24 dB/oct\tOff\t0..1\tswitch" } })
+    {
+        EXPECT_EQ (lines[c.index], juce::String::fromUTF8 (c.line));
+    }
 }
 
 TEST_F (RenderTool, BadInputGivesOneErrorLineAndNoOutput)

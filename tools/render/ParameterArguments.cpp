@@ -17,6 +17,40 @@ juce::String choiceNames (const choices::ChoiceList& list)
     return names.joinIntoString (", ");
 }
 
+// The unit follows from how the table maps and shows a float: the mapping names the unit of
+// the value for the curves, the text style for the rest.
+const char* floatUnit (const ParamSpec& p)
+{
+    switch (p.range.mapping)
+    {
+        case Mapping::delay:       return "ms";
+        case Mapping::rate:
+        case Mapping::bipolarRate:
+        case Mapping::shiftRate:   return "Hz";
+        case Mapping::linear:
+        case Mapping::logarithmic:
+        case Mapping::clampedLog:  break;
+    }
+
+    switch (p.text)
+    {
+        case TextStyle::hz:            return "Hz";
+        case TextStyle::rate:          return "Hz";
+        case TextStyle::milliseconds:  return "ms";
+        case TextStyle::percent:
+        case TextStyle::signedPercent: return "%";
+        case TextStyle::multiplier:    return "\xc3\x97";   // ×
+        case TextStyle::percentOfUnit:
+        case TextStyle::gain:
+        case TextStyle::speed:         return "fraction";   // 0..1, shown as %, dB or a speed
+        case TextStyle::standard:
+        case TextStyle::twoDecimals:
+        case TextStyle::fourDecimals:  break;
+    }
+
+    return "-";
+}
+
 int choiceIndex (const choices::ChoiceList& list, const juce::String& name)
 {
     for (int i = 0; i < list.count; ++i)
@@ -76,4 +110,16 @@ juce::String rangeText (const ParamSpec& p)
     return juce::String (p.range.start) + ".." + juce::String (p.range.end);
 }
 
+juce::String unitText (const ParamSpec& p)
+{
+    switch (p.kind)
+    {
+        case ParamKind::choice:   return "choice: " + choiceNames (*p.choiceList);
+        case ParamKind::boolean:  return "switch";
+        case ParamKind::integer:  return "integer";
+        case ParamKind::floating: break;
+    }
+
+    return juce::String::fromUTF8 (floatUnit (p));
+}
 } // namespace orvane::render

@@ -320,7 +320,10 @@ Plug-in
                           is ignored by the plug-in, as in a DAW
   --save-state FILE       write the component state after rendering
   --preset FILE           load a .orvane preset before rendering (after --state, before --param)
-  --list-params           list the parameters: index, ID, name, default text
+  --list-params           list the parameters, one a line, tab-separated: index, ID, name,
+                          default text, range (in the units --param takes) and unit (Hz, ms,
+                          %, fraction for 0..1, switch, integer, "choice: ..." with the
+                          choices, or - for a plain number)
 Host
   --tempo BPM             host tempo (default 120)
   --playing               the host transport is playing

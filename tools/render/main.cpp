@@ -1,4 +1,5 @@
 // orvane-render: a small command-line host that renders audio through a VST3 bundle.
+#include "ParameterArguments.h"
 #include "PluginHost.h"
 #include "RenderError.h"
 #include "RenderOptions.h"
@@ -161,11 +162,20 @@ void applyPreset (juce::AudioPluginInstance& plugin, const juce::File& file)
     }
 }
 
+// Today's four columns first (scripts read them), then the range and the unit.
 void listParameters (juce::AudioPluginInstance& plugin)
 {
     for (auto* p : plugin.getParameters())
-        std::printf ("%d\t%s\t%s\t%s\n", p->getParameterIndex(), host::stringIdOf (*p).toRawUTF8(),
-                     p->getName (1024).toRawUTF8(), p->getText (p->getDefaultValue(), 1024).toRawUTF8());
+    {
+        const auto id = host::stringIdOf (*p);
+        const int index = parameterIndex (id.toStdString());
+        const auto* spec = index >= 0 ? &parameterTable()[static_cast<size_t> (index)] : nullptr;
+        const auto range = spec != nullptr ? render::rangeText (*spec) : juce::String ("0..1");
+        const auto unit = spec != nullptr ? render::unitText (*spec) : juce::String (p->isBoolean() || p->getNumSteps() == 2 ? "switch" : "fraction");
+
+        std::printf ("%d\t%s\t%s\t%s\t%s\t%s\n", p->getParameterIndex(), id.toRawUTF8(), p->getName (1024).toRawUTF8(),
+                     p->getText (p->getDefaultValue(), 1024).toRawUTF8(), range.toRawUTF8(), unit.toRawUTF8());
+    }
 }
 
 void writeBinary (const juce::File& target, const juce::MemoryBlock& data)
