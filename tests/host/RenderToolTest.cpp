@@ -4,6 +4,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "support/MeasuredChild.h"
+#include "support/Spectrum.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,80 @@ juce::AudioBuffer<float> stereoNoise (int samples)
     }
 
     return audio;
+}
+
+double energy (const juce::AudioBuffer<float>& a)
+{
+    double sum = 0.0;
+
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            sum += static_cast<double> (a.getSample (c, i)) * a.getSample (c, i);
+
+    return sum;
+}
+
+// Mid (or side) of a stereo buffer as a new mono buffer.
+juce::AudioBuffer<float> midOrSide (const juce::AudioBuffer<float>& a, float sign)
+{
+    juce::AudioBuffer<float> m (1, a.getNumSamples());
+
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        m.setSample (0, i, 0.5f * (a.getSample (0, i) + sign * a.getSample (1, i)));
+
+    return m;
+}
+
+double decibels (double ratio) { return 10.0 * std::log10 (ratio + 1.0e-30); }
+
+double standardDeviation (const std::vector<double>& v)
+{
+    double mean = 0.0, square = 0.0;
+
+    for (auto x : v) mean += x;
+    mean /= static_cast<double> (v.size());
+
+    for (auto x : v) square += (x - mean) * (x - mean);
+    return std::sqrt (square / static_cast<double> (v.size()));
+}
+
+// How much the gain from one signal to another moves over time: per frame the gain in dB of
+// third-octave bands from 200 Hz to 12.8 kHz (floored at -30 dB, where deep notches would only
+// add noise), then the spread of each band's gain over the frames, averaged over the bands.
+// A static filter gives nearly 0.
+double movementDb (const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to, double sampleRate)
+{
+    constexpr int frame = 8192, bands = 18;
+    constexpr double lowestBandHz = 200.0, floorDb = -30.0;
+    const auto bin = [=] (int edge)
+    { return static_cast<size_t> (lowestBandHz * std::pow (2.0, edge / 3.0) * frame / sampleRate); };
+    std::vector<std::vector<double>> gains (bands);
+
+    for (int start = 0; start + frame <= from.getNumSamples(); start += frame)
+    {
+        const auto px = powerSpectrum (from.getReadPointer (0, start), frame);
+        const auto py = powerSpectrum (to.getReadPointer (0, start), frame);
+
+        for (int b = 0; b < bands; ++b)
+        {
+            double ex = 0.0, ey = 0.0;
+
+            for (auto k = bin (b); k < bin (b + 1); ++k)
+            {
+                ex += px[k];
+                ey += py[k];
+            }
+
+            gains[static_cast<size_t> (b)].push_back (std::max (floorDb, decibels (ey / ex)));
+        }
+    }
+
+    double sum = 0.0;
+
+    for (const auto& g : gains)
+        sum += standardDeviation (g);
+
+    return sum / bands;
 }
 
 juce::StringArray columns (const juce::String& line)
@@ -375,6 +450,55 @@ TEST_F (RenderTool, AutomationLandsOnItsBlocksInEvenSteps)
         const double a = (t0 * s11 - t1 * s01) / det, b = (s00 * t1 - s01 * t0) / det;
         EXPECT_NEAR (a + b * (blockSize - 1), expected (block), 0.002) << "block " << block;
     }
+}
+
+// The demo preset shows the product: the notches sweep, the sound moves between left and
+// right, and the shifter takes part. The input is the same on both channels, so that every
+// difference between them is the preset's; the default patch, dual mono and static, shows
+// that the measures see nothing where nothing moves.
+TEST_F (RenderTool, TheDemoPresetSweepsMovesInStereoAndShifts)
+{
+    const auto preset = juce::File (ORVANE_RESOURCES_DIR).getChildFile ("presets/Demo.orvane");
+    ASSERT_TRUE (preset.existsAsFile());
+
+    constexpr double rate = 48000.0;
+    auto input = stereoNoise (6 * 48000);
+    input.copyFrom (1, 0, input, 0, 0, input.getNumSamples());
+    const auto in = inFolder ("in.wav");
+    ASSERT_TRUE (writeWav (in, input, rate));
+
+    const auto render = [&] (const char* name, juce::StringArray extra)
+    {
+        const auto out = inFolder (name);
+        extra.addArray ({ "--in", in.getFullPathName(), "--out", out.getFullPathName() });
+        const auto r = runTool (extra);
+        EXPECT_EQ (r.exitCode, 0) << r.output;
+        return readWav (out);
+    };
+
+    const auto plain = render ("plain.wav", {});
+    const auto demo = render ("demo.wav", { "--preset", preset.getFullPathName() });
+    const auto unshifted = render ("unshifted.wav", { "--preset", preset.getFullPathName(), "--param", "fsShiftOn=0" });
+    ASSERT_EQ (demo.getNumSamples(), input.getNumSamples());
+    ASSERT_EQ (unshifted.getNumSamples(), input.getNumSamples());
+
+    const auto inMid = midOrSide (input, 1.0f);
+    const auto mid = midOrSide (demo, 1.0f), side = midOrSide (demo, -1.0f);
+    const auto plainMid = midOrSide (plain, 1.0f), plainSide = midOrSide (plain, -1.0f);
+    auto shifterPart = demo;
+
+    for (int c = 0; c < 2; ++c)
+        shifterPart.addFrom (c, 0, unshifted, c, 0, unshifted.getNumSamples(), -1.0f);
+
+    // with the shifter off, whose own motion would count as well
+    EXPECT_GT (movementDb (inMid, midOrSide (unshifted, 1.0f), rate), 1.5) << "the LFOs sweep the delay and the notches";
+    EXPECT_LT (movementDb (inMid, plainMid, rate), 1.0) << "the default patch stands still";
+
+    EXPECT_GT (decibels (energy (side) / energy (mid)), -12.0) << "left and right differ";
+    EXPECT_GT (movementDb (mid, side, rate), 1.5) << "and the difference moves";
+    EXPECT_EQ (energy (plainSide), 0.0) << "the default patch is dual mono";
+
+    EXPECT_GT (decibels (energy (shifterPart) / energy (demo)), -6.0) << "switching the shifter off changes the sound";
 }
 
 // Input, processing and output stream: a render 1200 times longer than another needs no more
