@@ -248,6 +248,11 @@ TEST_F (RenderTool, NamesTheOptionsAFileOverrules)
 
     const auto quiet = runTool ({ "--in", in.getFullPathName(), "--out", out.getFullPathName() });
     EXPECT_FALSE (quiet.output.contains ("warning")) << quiet.output;
+
+    // automation beyond the file's end would go unheard
+    const auto late = runTool ({ "--in", in.getFullPathName(), "--out", out.getFullPathName(), "--automate", "center=100@0,900@2" });
+    EXPECT_EQ (late.exitCode, 0) << late.output;
+    EXPECT_TRUE (late.output.contains ("warning: --automate center has points at or after the end")) << late.output;
 }
 
 TEST_F (RenderTool, LoadsAPresetBeforeRendering)
