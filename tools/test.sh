@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 bash tools/build.sh
 
-# Editor tests need a display; run the suite inside a virtual one when there is none.
+# Tests that open real windows need a display; run the suite inside a virtual one when there
+# is none.
 runner=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
     runner=(xvfb-run -a -s "-screen 0 1280x1024x24")

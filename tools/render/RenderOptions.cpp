@@ -1,6 +1,6 @@
 #include "RenderOptions.h"
 
-#include "processor/ParameterTable.h"
+#include "ParameterArguments.h"
 
 #include <cmath>
 
@@ -13,20 +13,6 @@ constexpr double minSampleRate = 8000.0;
 constexpr double maxSampleRate = 768000.0;
 constexpr int maxBlockSize = 65536;
 const juce::StringArray signalKinds { "noise", "sine", "impulse", "sweep", "silence", "demo" };
-
-bool parseNumber (const juce::String& text, double& out)
-{
-    const auto t = text.trim();
-
-    if (t.isEmpty())
-        return false;
-
-    // the framework's own parsing accepts junk after a number; insist on the whole text
-    const char* begin = t.toRawUTF8();
-    char* end = nullptr;
-    out = std::strtod (begin, &end);
-    return end != begin && *end == '\0' && std::isfinite (out);
-}
 
 bool parseInteger (const juce::String& text, int& out)
 {
@@ -57,6 +43,18 @@ juce::String checkSignal (const juce::String& kind)
     return {};
 }
 
+// The table's row for an ID, or an error naming the unknown ID.
+juce::String findSpec (const juce::String& id, const ParamSpec*& spec)
+{
+    const int index = parameterIndex (id.toStdString());
+
+    if (index < 0)
+        return "unknown parameter ID '" + id + "' (see --list-params)";
+
+    spec = &parameterTable()[static_cast<size_t> (index)];
+    return {};
+}
+
 juce::String parseParam (const juce::String& text, ParamAssignment& out)
 {
     if (! text.contains ("="))
@@ -64,58 +62,89 @@ juce::String parseParam (const juce::String& text, ParamAssignment& out)
 
     out.id = text.upToFirstOccurrenceOf ("=", false, false).trim();
     out.asGiven = text.fromFirstOccurrenceOf ("=", false, false).trim();
-    const int index = parameterIndex (out.id.toStdString());
+    const ParamSpec* spec = nullptr;
 
-    if (index < 0)
-        return "unknown parameter ID '" + out.id + "' (see --list-params)";
+    if (auto error = findSpec (out.id, spec); error.isNotEmpty())
+        return error;
 
-    const auto& spec = parameterTable()[static_cast<size_t> (index)];
+    return parseParameterValue (*spec, out.asGiven, out.normalised);
+}
 
-    if (spec.kind == ParamKind::choice)
-        for (int i = 0; i < spec.choiceList->count; ++i)
-            if (out.asGiven == juce::String::fromUTF8 ((*spec.choiceList)[i]))
-            {
-                out.normalised = normalisedFor (spec, static_cast<float> (i));
-                return {};
-            }
+juce::String parseSeconds (const juce::String& text, const juce::String& what, double& out)
+{
+    if (! parseNumber (text, out) || out < 0.0)
+        return what + " needs a time in seconds (0 or more), got '" + text + "'";
 
-    double value = 0.0;
+    return {};
+}
 
-    if (! parseNumber (out.asGiven, value))
-        return "value '" + out.asGiven + "' for " + out.id + " is not a number"
-               + (spec.kind == ParamKind::choice ? juce::String (" or one of its choices") : juce::String());
+juce::String parseAutomation (const juce::String& text, const std::vector<AutomationLane>& earlier, AutomationLane& out)
+{
+    const auto syntax = "--automate needs ID=VALUE@SECONDS[,VALUE@SECONDS...], got '" + text + "'";
 
-    if (spec.kind != ParamKind::floating && value != std::floor (value))
-        return "value " + out.asGiven + " for " + out.id + " must be a whole number";
+    if (! text.contains ("="))
+        return syntax;
 
-    if (value < spec.range.start || value > spec.range.end)
-        return "value " + out.asGiven + " for " + out.id + " is out of range " + juce::String (spec.range.start) + " .. "
-               + juce::String (spec.range.end);
+    out.id = text.upToFirstOccurrenceOf ("=", false, false).trim();
+    const ParamSpec* spec = nullptr;
 
-    out.normalised = normalisedFor (spec, static_cast<float> (value));
+    if (auto error = findSpec (out.id, spec); error.isNotEmpty())
+        return error;
+
+    for (const auto& lane : earlier)
+        if (lane.id == out.id)
+            return "--automate " + out.id + " is given twice: list all its points in one option";
+
+    const auto what = "--automate " + out.id;
+
+    for (const auto& point : juce::StringArray::fromTokens (text.fromFirstOccurrenceOf ("=", false, false), ",", ""))
+    {
+        if (! point.contains ("@"))
+            return syntax;
+
+        AutomationPoint p;
+        const auto value = point.upToLastOccurrenceOf ("@", false, false).trim();
+
+        if (auto error = parseSeconds (point.fromLastOccurrenceOf ("@", false, false), what, p.seconds); error.isNotEmpty())
+            return error;
+
+        if (auto error = parseParameterValue (*spec, value, p.normalised); error.isNotEmpty())
+            return error;
+
+        if (! out.points.empty() && p.seconds < out.points.back().seconds)
+            return what + ": the points must come in time order (" + juce::String (p.seconds) + " s follows "
+                   + juce::String (out.points.back().seconds) + " s)";
+
+        out.points.push_back (p);
+    }
+
     return {};
 }
 
 juce::String parseNote (const juce::String& text, NoteSpec& out)
 {
-    const auto bad = "--note needs NUMBER@SECONDS[:DURATION], got '" + text + "'";
-
     if (! text.contains ("@"))
-        return bad;
+        return "--note needs NUMBER@SECONDS[:DURATION], got '" + text + "'";
 
+    const auto number = text.upToFirstOccurrenceOf ("@", false, false);
     const auto timing = text.fromFirstOccurrenceOf ("@", false, false);
-    const auto start = timing.upToFirstOccurrenceOf (":", false, false);
 
-    if (! parseInteger (text.upToFirstOccurrenceOf ("@", false, false), out.note) || out.note < 0 || out.note > 127)
-        return bad;
+    if (! parseInteger (number, out.note))
+        return "--note needs a whole note number before the @, got '" + number + "'";
 
-    if (! parseNumber (start, out.startSeconds) || out.startSeconds < 0.0)
-        return bad;
+    if (out.note < 0 || out.note > 127)
+        return "note " + number.trim() + " is out of range 0..127";
+
+    if (auto error = parseSeconds (timing.upToFirstOccurrenceOf (":", false, false), "--note " + number.trim(),
+                                   out.startSeconds);
+        error.isNotEmpty())
+        return error;
 
     if (timing.contains (":")
         && (! parseNumber (timing.fromFirstOccurrenceOf (":", false, false), out.durationSeconds)
             || out.durationSeconds <= 0.0))
-        return bad;
+        return "--note " + number.trim() + " needs a duration in seconds above 0 after the ':', got '"
+               + timing.fromFirstOccurrenceOf (":", false, false) + "'";
 
     return {};
 }
@@ -154,6 +183,7 @@ ParseResult parseCommandLine (const juce::StringArray& args)
         else if (arg == "--playing")                 o.playing = true;
         else if (arg == "--offline")                 o.offline = true;
         else if (arg == "--quiet")                   o.quiet = true;
+        else if (arg == "--progress")                o.progress = true;
         else if (arg == "--plugin")                  { if (! needsValue (v)) return r; o.plugin = fileArgument (v); }
         else if (arg == "--in")                      { if (! needsValue (v)) return r; o.inputFile = fileArgument (v); }
         else if (arg == "--out")                     { if (! needsValue (v)) return r; o.outputFile = fileArgument (v); }
@@ -219,6 +249,13 @@ ParseResult parseCommandLine (const juce::StringArray& args)
             if ((r.error = parseParam (v, a)).isNotEmpty()) return r;
             o.params.push_back (a);
         }
+        else if (arg == "--automate")
+        {
+            if (! needsValue (v)) return r;
+            AutomationLane lane;
+            if ((r.error = parseAutomation (v, o.automation, lane)).isNotEmpty()) return r;
+            o.automation.push_back (lane);
+        }
         else if (arg == "--note")
         {
             if (! needsValue (v)) return r;
@@ -248,37 +285,59 @@ ParseResult parseCommandLine (const juce::StringArray& args)
 
 juce::String usageText()
 {
-    return R"(orvane-render: renders audio through a VST3 plug-in, block by block, as a DAW would.
+    return juce::String::fromUTF8 (R"(orvane-render: renders audio through a VST3 plug-in, block by block, as a DAW would.
 
 Usage: orvane-render (--in FILE.wav | --signal KIND) --out FILE.wav [options]
 
 Input
-  --in FILE.wav           audio file to process (WAV or AIFF)
+  --in FILE.wav           audio file to process (WAV or AIFF), at its own sample rate and
+                          length: --sr and --seconds are ignored with a warning. A file that
+                          holds fewer frames than its header announces (a cut-short copy) is
+                          refused: nothing is rendered
   --signal KIND           generated input: noise, sine:FREQ, impulse, sweep, silence, demo
-  --seconds S             length of a generated signal (default 2, demo 6)
+  --seconds S             length of a generated signal (default 2, demo 6; at most 3600)
   --sr RATE               sample rate of a generated signal (default 48000)
-  --channels 1|2          channel count (default 2; a file keeps its own)
+  --channels 1|2          channel count (default 2; a file keeps its own, at most 2)
 Output
-  --out FILE.wav          32-bit float WAV; written under a temporary name, renamed when done
+  --out FILE.wav          32-bit float WAV; written under a temporary name, renamed when done.
+                          If the disk fills, the render stops with an error and leaves no file
   --block N               block size (default 512)
 Plug-in
   --plugin PATH           the .vst3 bundle (default: Orvane.vst3 built beside this tool)
   --param ID=VALUE        set a parameter before the first block, in its own units
                           (a choice by index or by name, a switch as 0/1); repeatable
-  --state FILE            set the component state (as a VST3 host stores it) before rendering
+  --automate ID=VALUE@SECONDS[,VALUE@SECONDS...]
+                          move a parameter during the render, as a host's automation does, and
+                          through the same path: each value lands on the block that contains
+                          its time; between two points the parameter moves in even steps of its
+                          normalised value, one step a block (so a logarithmic parameter such as
+                          center moves in even steps of pitch); before the first point it keeps
+                          its value, after the last it holds. Values as for --param, times in
+                          seconds, in order; repeatable, once per parameter
+  --state FILE            set the component state (as a VST3 host stores it) before rendering;
+                          an empty or unreadable file is refused. The tool reports the bytes it
+                          gave ("state applied: N bytes"); a state the plug-in does not accept
+                          is ignored by the plug-in, as in a DAW
   --save-state FILE       write the component state after rendering
-  --preset FILE           load a .orvane preset before rendering
-  --list-params           list the parameters: index, ID, name, default text
+  --preset FILE           load a .orvane preset before rendering (after --state, before --param)
+  --list-params           list the parameters, one a line, tab-separated: index, ID, name,
+                          default text, range (in the units --param takes) and unit (Hz, ms,
+                          %, fraction for 0..1, switch, integer, "choice: ..." with the
+                          choices, or - for a plain number)
 Host
   --tempo BPM             host tempo (default 120)
   --playing               the host transport is playing
   --ppq START             song position in quarter notes at the start (default 0)
   --offline               render non-realtime, as a DAW's export does
-  --note N@S[:D]          MIDI note N at S seconds for D seconds (default 0.5); repeatable
+  --note N@S[:D]          MIDI note N (0..127) at S seconds for D seconds (default 0.5); repeatable
   --midi FILE.mid         MIDI notes from a standard MIDI file
 Other
-  --quiet                 no progress line
+  --progress              show the progress line even when stderr is not a terminal
+  --quiet                 no progress line (otherwise shown on a terminal for renders over 5 s)
   --help                  this text
-)";
+
+Input, processing and output stream block by block: memory stays the same whatever the
+length. Exit status: 0 when the render is written, 1 when it fails, 2 for a wrong command line.
+)");
 }
 } // namespace orvane::render

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Automation.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -27,7 +29,7 @@ struct RenderOptions
     juce::File plugin;            // empty: the bundle built beside the tool
     juce::File inputFile;
     juce::String signal;          // used when there is no input file
-    double seconds = -1.0;        // <0: the signal's own default length
+    double seconds = -1.0;        // <0: the signal's own default length (a file's own length)
     double sampleRate = 48000.0;
     bool sampleRateGiven = false;
     int channels = 2;
@@ -35,6 +37,7 @@ struct RenderOptions
     juce::File outputFile;
     int blockSize = 512;
     std::vector<ParamAssignment> params;
+    std::vector<AutomationLane> automation;
     juce::File stateFile;
     juce::File saveStateFile;
     juce::File presetFile;
@@ -47,6 +50,7 @@ struct RenderOptions
     bool listParams = false;
     bool help = false;
     bool quiet = false;
+    bool progress = false;        // show the progress line even when stderr is not a terminal
 };
 
 struct ParseResult

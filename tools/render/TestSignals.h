@@ -1,13 +1,15 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "RenderInput.h"
 
 namespace orvane::render
 {
 // Default length of a generated signal, in seconds.
 double defaultSecondsFor (const juce::String& kind);
 
-// Fills a buffer with one of the generated inputs: noise (fixed seed), sine:FREQ, impulse,
-// sweep (20 Hz to 20 kHz, logarithmic), silence or demo (a short musical phrase).
-void generateSignal (const juce::String& kind, double sampleRate, juce::AudioBuffer<float>& out);
+// One of the generated inputs, produced block by block: noise (fixed seed, its own on each
+// channel), sine:FREQ, impulse, sweep (20 Hz to 20 kHz, logarithmic over the whole length),
+// silence or demo (a short musical phrase); all but the noise are the same on every channel.
+std::unique_ptr<RenderInput> makeSignal (const juce::String& kind, double sampleRate, juce::int64 lengthInSamples,
+                                         int channels);
 } // namespace orvane::render

@@ -1,14 +1,18 @@
 // orvane-render: a small command-line host that renders audio through a VST3 bundle.
+#include "ParameterArguments.h"
 #include "PluginHost.h"
+#include "RenderError.h"
 #include "RenderOptions.h"
 #include "RenderSession.h"
 #include "TestSignals.h"
+#include "WavOutput.h"
 
 #include "processor/ParameterTable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -21,25 +25,22 @@
 #endif
 
 using namespace orvane;
+using render::RenderError;
 
 namespace
 {
-constexpr int exitOk = 0;
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
 constexpr double progressAboveSeconds = 5.0;
 constexpr int noteVelocity = 100;
 constexpr int midiChannel = 1;
 
-struct Failure
-{
-    juce::String message;
-    int code = exitFailure;
-};
-
 void printError (const juce::String& message)
 {
     std::fprintf (stderr, "orvane-render: error: %s\n", message.toRawUTF8());
+}
+
+void printWarning (const juce::String& message)
+{
+    std::fprintf (stderr, "orvane-render: warning: %s\n", message.toRawUTF8());
 }
 
 juce::File defaultPlugin()
@@ -53,55 +54,43 @@ juce::File defaultPlugin()
     return here.getChildFile ("VST3/Orvane.vst3");
 }
 
-juce::AudioBuffer<float> readInput (render::RenderOptions& o)
+// The input, and with a file the sample rate and channel count it brings.
+std::unique_ptr<render::RenderInput> openInput (render::RenderOptions& o)
 {
     if (o.inputFile == juce::File())
     {
         const double seconds = o.seconds > 0.0 ? o.seconds : render::defaultSecondsFor (o.signal);
-        const int samples = juce::jmax (1, static_cast<int> (std::lround (seconds * o.sampleRate)));
-        juce::AudioBuffer<float> buffer (o.channels, samples);
-        render::generateSignal (o.signal, o.sampleRate, buffer);
-        return buffer;
+        const auto samples = juce::jmax (juce::int64 { 1 }, static_cast<juce::int64> (std::llround (seconds * o.sampleRate)));
+        return render::makeSignal (o.signal, o.sampleRate, samples, o.channels);
     }
 
-    if (! o.inputFile.existsAsFile())
-        throw Failure { "input file " + o.inputFile.getFullPathName() + " does not exist" };
+    auto input = render::openAudioFile (o.inputFile);
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (o.inputFile));
+    if (o.sampleRateGiven)
+        printWarning ("--sr is ignored with --in: the file's own rate, " + juce::String (input->sampleRate()) + " Hz, is used");
 
-    if (reader == nullptr)
-        throw Failure { "cannot read " + o.inputFile.getFullPathName() + " as audio (WAV or AIFF expected)" };
+    if (o.seconds > 0.0)
+        printWarning ("--seconds is ignored with --in: the whole file, "
+                      + juce::String (static_cast<double> (input->lengthInSamples()) / input->sampleRate(), 2)
+                      + " s, is rendered");
 
-    if (reader->lengthInSamples <= 0 || reader->lengthInSamples > std::numeric_limits<int>::max() / 2)
-        throw Failure { o.inputFile.getFullPathName() + " holds no audio or is too long" };
-
-    o.sampleRate = reader->sampleRate;
+    o.sampleRate = input->sampleRate();
 
     if (! o.channelsGiven)
-        o.channels = juce::jlimit (1, 2, static_cast<int> (reader->numChannels));
+        o.channels = juce::jlimit (1, 2, input->numChannels());
 
-    juce::AudioBuffer<float> file (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
-    reader->read (&file, 0, file.getNumSamples(), 0, true, true);
-
-    juce::AudioBuffer<float> buffer (o.channels, file.getNumSamples());
-
-    for (int c = 0; c < o.channels; ++c)
-        buffer.copyFrom (c, 0, file, juce::jmin (c, file.getNumChannels() - 1), 0, file.getNumSamples());
-
-    return buffer;
+    return input;
 }
 
-juce::MidiBuffer readMidi (const render::RenderOptions& o)
+std::vector<host::TimedMidiEvent> readMidi (const render::RenderOptions& o)
 {
-    juce::MidiBuffer midi;
-    const auto at = [&o] (double seconds) { return static_cast<int> (std::lround (seconds * o.sampleRate)); };
+    std::vector<host::TimedMidiEvent> midi;
+    const auto at = [&o] (double seconds) { return static_cast<juce::int64> (std::llround (seconds * o.sampleRate)); };
 
     for (const auto& n : o.notes)
     {
-        midi.addEvent (juce::MidiMessage::noteOn (midiChannel, n.note, static_cast<juce::uint8> (noteVelocity)), at (n.startSeconds));
-        midi.addEvent (juce::MidiMessage::noteOff (midiChannel, n.note), at (n.startSeconds + n.durationSeconds));
+        midi.push_back ({ at (n.startSeconds), juce::MidiMessage::noteOn (midiChannel, n.note, static_cast<juce::uint8> (noteVelocity)) });
+        midi.push_back ({ at (n.startSeconds + n.durationSeconds), juce::MidiMessage::noteOff (midiChannel, n.note) });
     }
 
     if (o.midiFile != juce::File())
@@ -110,37 +99,45 @@ juce::MidiBuffer readMidi (const render::RenderOptions& o)
         juce::MidiFile file;
 
         if (! stream.openedOk() || ! file.readFrom (stream))
-            throw Failure { "cannot read " + o.midiFile.getFullPathName() + " as a standard MIDI file" };
+            throw RenderError { "cannot read " + o.midiFile.getFullPathName() + " as a standard MIDI file" };
 
         file.convertTimestampTicksToSeconds();
 
         for (int t = 0; t < file.getNumTracks(); ++t)
             for (const auto* event : *file.getTrack (t))
                 if (event->message.isNoteOnOrOff())
-                    midi.addEvent (event->message, at (event->message.getTimeStamp()));
+                    midi.push_back ({ at (event->message.getTimeStamp()), event->message });
     }
 
+    std::stable_sort (midi.begin(), midi.end(), [] (const auto& a, const auto& b) { return a.sample < b.sample; });
     return midi;
 }
 
-juce::MemoryBlock readBinary (const juce::File& f, const juce::String& what)
+juce::MemoryBlock readState (const juce::File& f)
 {
+    const auto path = f.getFullPathName();
     juce::MemoryBlock data;
 
-    if (! f.existsAsFile() || ! f.loadFileAsData (data) || data.isEmpty())
-        throw Failure { "cannot read " + what + " file " + f.getFullPathName() };
+    if (! f.existsAsFile())
+        throw RenderError { "state file " + path + " does not exist" };
+
+    if (! f.loadFileAsData (data))
+        throw RenderError { "cannot read state file " + path };
+
+    if (data.isEmpty())
+        throw RenderError { "state file " + path + " is empty" };
 
     return data;
 }
 
-void setParameter (juce::AudioPluginInstance& plugin, const juce::String& id, float normalised)
+juce::AudioProcessorParameter& hostedParameter (juce::AudioPluginInstance& plugin, const juce::String& id)
 {
     auto* p = host::findParameter (plugin, id);
 
     if (p == nullptr)
-        throw Failure { "the plug-in has no parameter '" + id + "'" };
+        throw RenderError { "the plug-in has no parameter '" + id + "'" };
 
-    p->setValue (normalised);
+    return *p;
 }
 
 // A preset sets the parameters it names, each clamped into its range, as loading it in the
@@ -150,7 +147,7 @@ void applyPreset (juce::AudioPluginInstance& plugin, const juce::File& file)
     const auto xml = file.existsAsFile() ? juce::parseXML (file) : nullptr;
 
     if (xml == nullptr || ! xml->hasTagName ("Parameters"))
-        throw Failure { "cannot read " + file.getFullPathName() + " as an Orvane preset" };
+        throw RenderError { "cannot read " + file.getFullPathName() + " as an Orvane preset" };
 
     for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
     {
@@ -160,42 +157,25 @@ void applyPreset (juce::AudioPluginInstance& plugin, const juce::File& file)
         {
             const auto& spec = parameterTable()[static_cast<size_t> (index)];
             const auto value = static_cast<float> (child->getDoubleAttribute ("value", spec.defaultValue));
-            setParameter (plugin, spec.id, normalisedFor (spec, std::isfinite (value) ? value : spec.defaultValue));
+            hostedParameter (plugin, spec.id).setValue (normalisedFor (spec, std::isfinite (value) ? value : spec.defaultValue));
         }
     }
 }
 
+// Today's four columns first (scripts read them), then the range and the unit.
 void listParameters (juce::AudioPluginInstance& plugin)
 {
     for (auto* p : plugin.getParameters())
-        std::printf ("%d\t%s\t%s\t%s\n", p->getParameterIndex(), host::stringIdOf (*p).toRawUTF8(),
-                     p->getName (1024).toRawUTF8(), p->getText (p->getDefaultValue(), 1024).toRawUTF8());
-}
-
-void writeWav (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate)
-{
-    juce::TemporaryFile temp (target);
     {
-        auto stream = temp.getFile().createOutputStream();
+        const auto id = host::stringIdOf (*p);
+        const int index = parameterIndex (id.toStdString());
+        const auto* spec = index >= 0 ? &parameterTable()[static_cast<size_t> (index)] : nullptr;
+        const auto range = spec != nullptr ? render::rangeText (*spec) : juce::String ("0..1");
+        const auto unit = spec != nullptr ? render::unitText (*spec) : juce::String (p->isBoolean() || p->getNumSteps() == 2 ? "switch" : "fraction");
 
-        if (stream == nullptr)
-            throw Failure { "cannot write to " + target.getParentDirectory().getFullPathName() };
-
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), 32, {}, 0));
-
-        if (writer == nullptr)
-            throw Failure { "cannot create a WAV writer for " + target.getFullPathName() };
-
-        stream.release();   // the writer owns it now
-
-        if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-            throw Failure { "writing " + target.getFullPathName() + " failed" };
+        std::printf ("%d\t%s\t%s\t%s\t%s\t%s\n", p->getParameterIndex(), id.toRawUTF8(), p->getName (1024).toRawUTF8(),
+                     p->getText (p->getDefaultValue(), 1024).toRawUTF8(), range.toRawUTF8(), unit.toRawUTF8());
     }
-
-    if (! temp.overwriteTargetFileWithTemporary())
-        throw Failure { "cannot move the finished file to " + target.getFullPathName() };
 }
 
 void writeBinary (const juce::File& target, const juce::MemoryBlock& data)
@@ -203,14 +183,94 @@ void writeBinary (const juce::File& target, const juce::MemoryBlock& data)
     juce::TemporaryFile temp (target);
 
     if (! temp.getFile().replaceWithData (data.getData(), data.getSize()) || ! temp.overwriteTargetFileWithTemporary())
-        throw Failure { "cannot write " + target.getFullPathName() };
+        throw RenderError { "cannot write " + target.getFullPathName() };
+}
+
+// Sends each lane's value for the coming block through the hosted parameter, as a host's
+// automation does, and only when it changes.
+class AutomationPlayer
+{
+public:
+    AutomationPlayer (juce::AudioPluginInstance& plugin, const std::vector<render::AutomationLane>& l, const host::RenderSettings& s)
+        : lanes (l), settings (s)
+    {
+        for (const auto& lane : lanes)
+            targets.push_back (&hostedParameter (plugin, lane.id));
+
+        sent.assign (lanes.size(), std::nullopt);
+    }
+
+    void beforeBlock (juce::int64 blockStart)
+    {
+        for (size_t i = 0; i < lanes.size(); ++i)
+            if (const auto v = lanes[i].valueForBlock (blockStart, settings.blockSize, settings.sampleRate); v && v != sent[i])
+            {
+                targets[i]->setValue (*v);
+                sent[i] = v;
+            }
+    }
+
+private:
+    const std::vector<render::AutomationLane>& lanes;
+    host::RenderSettings settings;
+    std::vector<juce::AudioProcessorParameter*> targets;
+    std::vector<std::optional<float>> sent;
+};
+
+// On a terminal one line that counts up in place; elsewhere (with --progress) a line every
+// tenth, so that a log stays readable.
+class ProgressLine
+{
+public:
+    ProgressLine (const render::RenderOptions& o, double seconds)
+        : onTerminal (ORVANE_ISATTY (stderr) != 0),
+          shown (! o.quiet && (o.progress || (onTerminal && seconds > progressAboveSeconds)))
+    {
+    }
+
+    void update (double done)
+    {
+        const int percent = static_cast<int> (done * 100.0);
+        const int step = onTerminal ? percent : percent / logStepPercent * logStepPercent;
+
+        if (! shown || step == lastShown)
+            return;
+
+        std::fprintf (stderr, onTerminal ? "\rrendering %3d%%" : "rendering %3d%%\n", step);
+        std::fflush (stderr);
+        lastShown = step;
+    }
+
+    void end() const
+    {
+        if (shown && onTerminal)
+            std::fprintf (stderr, "\n");
+    }
+
+private:
+    static constexpr int logStepPercent = 10;
+    const bool onTerminal;
+    const bool shown;
+    int lastShown = -1;
+};
+
+void warnAboutLateAutomation (const render::RenderOptions& o, double seconds)
+{
+    for (const auto& lane : o.automation)
+        if (lane.lastSeconds() >= seconds)
+            printWarning ("--automate " + lane.id + " has points at or after the end of the render (" + juce::String (seconds, 2)
+                          + " s); they are not reached");
 }
 
 int run (render::RenderOptions& o)
 {
-    const auto input = readInput (o);
+    std::unique_ptr<render::RenderInput> input;
+
+    if (! o.listParams)
+        input = openInput (o);
+
     const auto midi = readMidi (o);
-    const auto state = o.stateFile != juce::File() ? readBinary (o.stateFile, "state") : juce::MemoryBlock();
+    const auto state = o.stateFile != juce::File() ? readState (o.stateFile) : juce::MemoryBlock();
 
     host::RenderSettings settings;
     settings.sampleRate = o.sampleRate;
@@ -224,60 +284,75 @@ int run (render::RenderOptions& o)
     auto loaded = host::loadVst3 (o.plugin != juce::File() ? o.plugin : defaultPlugin(), o.sampleRate, o.blockSize);
 
     if (loaded.instance == nullptr)
-        throw Failure { loaded.error };
+        throw RenderError { loaded.error };
 
     auto& plugin = *loaded.instance;
 
     if (o.listParams)
     {
         listParameters (plugin);
-        return exitOk;
+        return render::exitOk;
     }
 
     if (! host::prepareInstance (plugin, settings))
-        throw Failure { "the plug-in refuses " + juce::String (o.channels) + "-channel input and output" };
+        throw RenderError { "the plug-in refuses " + juce::String (o.channels) + "-channel input and output" };
 
     if (! state.isEmpty())
+    {
         host::setComponentState (plugin, state);
+        std::printf ("state applied: %d bytes\n", static_cast<int> (state.getSize()));
+    }
 
     if (o.presetFile != juce::File())
         applyPreset (plugin, o.presetFile);
 
     for (const auto& a : o.params)
-        setParameter (plugin, a.id, a.normalised);
+        hostedParameter (plugin, a.id).setValue (a.normalised);
 
-    const bool showProgress = ! o.quiet && ORVANE_ISATTY (stderr)
-                              && input.getNumSamples() > progressAboveSeconds * o.sampleRate;
-    int lastPercent = -1;
-    juce::AudioBuffer<float> output;
+    const auto total = input->lengthInSamples();
+    const double seconds = static_cast<double> (total) / o.sampleRate;
+    warnAboutLateAutomation (o, seconds);
 
-    host::renderThrough (plugin, settings, input, midi, output, [&] (double done)
+    AutomationPlayer automation (plugin, o.automation, settings);
+    std::unique_ptr<render::WavOutput> output;
+
+    if (o.outputFile != juce::File())
+        output = std::make_unique<render::WavOutput> (o.outputFile, o.sampleRate, o.channels);
+
+    ProgressLine progress (o, seconds);
+
+    host::BlockStream stream;
+    stream.readInput = [&] (juce::AudioBuffer<float>& block, int n) { input->read (block, o.channels, n); };
+    stream.beforeBlock = [&] (juce::int64 start) { automation.beforeBlock (start); };
+    stream.progress = [&] (double done) { progress.update (done); };
+
+    if (output != nullptr)
+        stream.writeOutput = [&] (const juce::AudioBuffer<float>& block, int n) { output->write (block, n); };
+
+    try
     {
-        const int percent = static_cast<int> (done * 100.0);
+        host::renderStream (plugin, settings, total, midi, stream);
+    }
+    catch (...)
+    {
+        progress.end();
+        throw;
+    }
 
-        if (showProgress && percent != lastPercent)
-        {
-            std::fprintf (stderr, "\rrendering %3d%%", percent);
-            lastPercent = percent;
-        }
-    });
-
-    if (showProgress)
-        std::fprintf (stderr, "\n");
-
+    progress.end();
     plugin.releaseResources();
 
     if (o.saveStateFile != juce::File())
         writeBinary (o.saveStateFile, host::componentState (plugin));
 
-    if (o.outputFile != juce::File())
+    if (output != nullptr)
     {
-        writeWav (o.outputFile, output, o.sampleRate);
-        std::printf ("wrote %s (%d channels, %.2f s at %g Hz)\n", o.outputFile.getFullPathName().toRawUTF8(),
-                     output.getNumChannels(), output.getNumSamples() / o.sampleRate, o.sampleRate);
+        output->finish();
+        std::printf ("wrote %s (%d channels, %.2f s at %g Hz)\n", o.outputFile.getFullPathName().toRawUTF8(), o.channels,
+                     seconds, o.sampleRate);
     }
 
-    return exitOk;
+    return render::exitOk;
 }
 } // namespace
 
@@ -293,13 +368,13 @@ int main (int argc, char* argv[])
     if (parsed.error.isNotEmpty())
     {
         printError (parsed.error);
-        return exitUsage;
+        return render::exitUsage;
     }
 
     if (parsed.options.help)
     {
         std::printf ("%s", render::usageText().toRawUTF8());
-        return exitOk;
+        return render::exitOk;
     }
 
     const juce::ScopedJuceInitialiser_GUI framework;
@@ -308,9 +383,9 @@ int main (int argc, char* argv[])
     {
         return run (parsed.options);
     }
-    catch (const Failure& f)
+    catch (const RenderError& e)
     {
-        printError (f.message);
-        return f.code;
+        printError (e.message);
+        return e.exitCode;
     }
 }
