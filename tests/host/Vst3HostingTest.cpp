@@ -69,7 +69,16 @@ TEST_F (Vst3Hosting, ParametersInHostOrderWithNamesAndDefaultTexts)
         SCOPED_TRACE (spec.id);
         EXPECT_EQ (host::stringIdOf (*p), juce::String (spec.id));
         EXPECT_EQ (p->getName (1024), juce::String::fromUTF8 (spec.name.c_str()));
+        EXPECT_TRUE (p->getName (1024).isNotEmpty());
         EXPECT_TRUE (p->isAutomatable());
+
+        // switches, choices and counts reach the host as stepped, so automation snaps to them
+        const bool stepped = spec.kind != ParamKind::floating;
+        EXPECT_EQ (p->isDiscrete(), stepped);
+
+        if (stepped)
+            EXPECT_EQ (p->getNumSteps(), static_cast<int> (spec.range.end - spec.range.start) + 1);
+
         EXPECT_NEAR (p->getDefaultValue(), normalisedFor (spec, spec.defaultValue), 1e-6f);
         EXPECT_EQ (p->getText (p->getDefaultValue(), 1024),
                    juce::String::fromUTF8 (valueTextFor (spec, spec.defaultValue).c_str()));
