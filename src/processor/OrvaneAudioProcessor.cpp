@@ -8,6 +8,7 @@ namespace
 const juce::Identifier stateType { "Parameters" };
 const juce::Identifier mxDstSchema { "mxDstSchema" };
 constexpr int currentDestinationSchema = 1;
+const char* const defaultProgramName = "Default";
 } // namespace
 
 juce::AudioProcessor::BusesProperties OrvaneAudioProcessor::defaultBuses()
@@ -123,7 +124,14 @@ bool OrvaneAudioProcessor::hasEditor() const { return true; }
 int OrvaneAudioProcessor::getNumPrograms() { return 1; }
 int OrvaneAudioProcessor::getCurrentProgram() { return 0; }
 void OrvaneAudioProcessor::setCurrentProgram (int) {}
-const juce::String OrvaneAudioProcessor::getProgramName (int) { return {}; }
+// The one program stands for whatever is loaded, so a host's program list never shows a
+// blank row.
+const juce::String OrvaneAudioProcessor::getProgramName (int)
+{
+    const auto name = presetManager.currentPresetName();
+    return name.isNotEmpty() ? name : juce::String (defaultProgramName);
+}
+
 void OrvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool OrvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,6 +1,7 @@
 // Loads the built bundle through the framework's VST3 hosting, exactly as a DAW does.
 #include "PluginHost.h"
 #include "RenderSession.h"
+#include "Vst3Interfaces.h"
 #include "support/BuiltArtefacts.h"
 
 #include "processor/ParameterTable.h"
@@ -51,6 +52,9 @@ TEST_F (Vst3Hosting, IdentityAsTheHostSeesIt)
     EXPECT_TRUE (plugin->hasEditor());
     EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);
     EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+
+    // the one program is never a blank row in a host's program list
+    EXPECT_EQ (host::programNames (*plugin), juce::StringArray ("Default"));
 }
 
 TEST_F (Vst3Hosting, ParametersInHostOrderWithNamesAndDefaultTexts)

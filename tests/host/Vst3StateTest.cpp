@@ -1,5 +1,6 @@
 // The state as a VST3 host stores and returns it, through the framework's VST3 hosting.
 #include "PluginHost.h"
+#include "Vst3Interfaces.h"
 #include "support/BuiltArtefacts.h"
 
 #include "processor/ParameterTable.h"
@@ -89,4 +90,5 @@ TEST (Vst3State, ASecondInstanceGetsEveryValueAndProperty)
         EXPECT_EQ (restored->getStringAttribute (name), ourXml (saved)->getStringAttribute (name)) << name;
 
     EXPECT_EQ (restored->getStringAttribute ("presetName"), "Shared");
+    EXPECT_EQ (host::programNames (*b), juce::StringArray ("Shared"));
 }

@@ -108,6 +108,7 @@ TEST_F (Presets, LoadAppliesTheWholeTreeAndFadesIn)
     EXPECT_EQ (processor.stateGeneration, generation + 1);
     EXPECT_EQ (processor.engineShared.lfoPhase.load(), 0.3);   // phases are not a preset's business
     EXPECT_EQ (presets.currentPresetName(), "One");
+    EXPECT_EQ (processor.getProgramName (0), "One");
 
     // listed name wins over the stored one
     file ("One").copyFileTo (file ("Copy"));
