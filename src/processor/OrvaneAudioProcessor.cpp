@@ -79,6 +79,14 @@ void OrvaneAudioProcessor::collectMidi (const juce::MidiBuffer& midi) noexcept
     }
 }
 
+// Mono in, stereo out: the one input feeds both sides of the chain, so the output is what a
+// stereo track gets from the same signal on both channels.
+void OrvaneAudioProcessor::spreadMonoInput (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (getTotalNumInputChannels() == 1 && buffer.getNumChannels() >= 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
+}
+
 orvane::HostTransport OrvaneAudioProcessor::readTransport() noexcept
 {
     orvane::HostTransport t;
@@ -101,6 +109,7 @@ void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 {
     const juce::ScopedNoDenormals noDenormals;
 
+    spreadMonoInput (buffer);
     collectMidi (midi);
     readParameterValues();
 
@@ -136,12 +145,15 @@ void OrvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool OrvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto out = layouts.getMainOutputChannelSet();
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
+    const auto in = layouts.getMainInputChannelSet(), out = layouts.getMainOutputChannelSet();
 
-    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+    if (out != mono && out != stereo)
         return false;
 
-    return layouts.getMainInputChannelSet() == out;
+    // A mono track whose output stays stereo asks for mono in, stereo out. Refusing it left the
+    // wrapper at stereo in, and the host then fed silence to the right input.
+    return in == out || (in == mono && out == stereo);
 }
 
 void OrvaneAudioProcessor::migrateState (juce::ValueTree& state)

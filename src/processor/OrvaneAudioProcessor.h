@@ -63,6 +63,7 @@ private:
     static BusesProperties defaultBuses();
     void readEngineOptions();
     void readParameterValues() noexcept;
+    void spreadMonoInput (juce::AudioBuffer<float>&) noexcept;
     void collectMidi (const juce::MidiBuffer&) noexcept;
     orvane::HostTransport readTransport() noexcept;
 

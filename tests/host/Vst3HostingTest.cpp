@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace orvane;
 
 namespace
@@ -89,17 +91,73 @@ TEST_F (Vst3Hosting, ParametersInHostOrderWithNamesAndDefaultTexts)
     }
 }
 
-TEST_F (Vst3Hosting, MonoLayoutAcceptedAndWiderRefused)
+TEST (Vst3Buses, ArrangementsAHostProposes)
 {
-    juce::AudioProcessor::BusesLayout mono;
-    mono.inputBuses.add (juce::AudioChannelSet::mono());
-    mono.outputBuses.add (juce::AudioChannelSet::mono());
-    EXPECT_TRUE (plugin->setBusesLayout (mono));
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
 
+    struct Case { const char* what; juce::AudioChannelSet in, out; bool accepted; juce::AudioChannelSet gotIn, gotOut; };
+
+    for (const auto& c : std::initializer_list<Case> {
+             { "stereo track", stereo, stereo, true, stereo, stereo },
+             { "mono track with a mono output", mono, mono, true, mono, mono },
+             { "mono track with a stereo output", mono, stereo, true, mono, stereo },
+             // refused, the wrapper falls back to the nearest layout the plug-in takes
+             { "stereo into mono", stereo, mono, false, mono, mono } })
+    {
+        SCOPED_TRACE (c.what);
+        auto loaded = host::loadVst3 (builtVst3(), sampleRate, blockSize);
+        ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+
+        const auto got = host::proposeArrangement (*loaded.instance, c.in, c.out);
+        EXPECT_EQ (got.accepted, c.accepted);
+        EXPECT_EQ (got.input, c.gotIn) << got.input.getDescription();
+        EXPECT_EQ (got.output, c.gotOut) << got.output.getDescription();
+    }
+}
+
+TEST_F (Vst3Hosting, AMonoTrackWithAStereoOutputSoundsOnBothSides)
+{
     juce::AudioProcessor::BusesLayout monoToStereo;
     monoToStereo.inputBuses.add (juce::AudioChannelSet::mono());
     monoToStereo.outputBuses.add (juce::AudioChannelSet::stereo());
-    EXPECT_FALSE (plugin->checkBusesLayoutSupported (monoToStereo));
+    ASSERT_TRUE (plugin->setBusesLayout (monoToStereo));
+
+    host::RenderSettings settings;
+    settings.sampleRate = sampleRate;
+    settings.blockSize = blockSize;
+    plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    // the mono track's signal, and something else in the output-only channel that must not be heard
+    constexpr int length = 8 * blockSize;
+    juce::AudioBuffer<float> monoTrack (2, length), centred (2, length);
+    juce::Random random (11);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const float x = random.nextFloat() - 0.5f;
+        monoTrack.setSample (0, i, x);
+        monoTrack.setSample (1, i, 0.5f * std::sin (0.01f * static_cast<float> (i)));
+        centred.setSample (0, i, x);
+        centred.setSample (1, i, x);
+    }
+
+    juce::AudioBuffer<float> fromMono, fromStereo;
+    host::renderThrough (*plugin, settings, monoTrack, {}, fromMono);
+    plugin->releaseResources();
+
+    // the same signal on both sides of a stereo track
+    auto stereo = host::loadVst3 (builtVst3(), sampleRate, blockSize);
+    ASSERT_NE (stereo.instance, nullptr) << stereo.error;
+    ASSERT_TRUE (host::prepareInstance (*stereo.instance, settings));
+    host::renderThrough (*stereo.instance, settings, centred, {}, fromStereo);
+    stereo.instance->releaseResources();
+
+    EXPECT_GT (fromMono.getMagnitude (1, 0, length), 0.01f);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (fromMono.getSample (c, i), fromStereo.getSample (c, i)) << "channel " << c << " sample " << i;
 }
 
 TEST_F (Vst3Hosting, DryAudioPassesUnchanged)

@@ -46,7 +46,7 @@ TEST (Processor, BusLayouts)
     for (const auto& c : std::initializer_list<Case> {
              { "stereo", layoutOf (stereo, stereo), true },
              { "mono", layoutOf (mono, mono), true },
-             { "mono in, stereo out", layoutOf (mono, stereo), false },
+             { "mono in, stereo out (a mono track with a stereo output)", layoutOf (mono, stereo), true },
              { "stereo in, mono out", layoutOf (stereo, mono), false },
              { "disabled input", layoutOf (disabled, stereo), false },
              { "disabled both", layoutOf (disabled, disabled), false },
