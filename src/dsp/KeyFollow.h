@@ -14,6 +14,9 @@ public:
     void scan (MidiEvents) noexcept;
 
     int lastNote() const noexcept { return note; }
+
+    // True while a followed centre is still on its way to the last note.
+    bool gliding() const noexcept { return initialised && progress < 1.0; }
     int heldNotes() const noexcept { return held; }
 
     // The centre before modulation: the note's frequency times center / 1000 Hz, gliding

@@ -49,6 +49,7 @@ const juce::String OrvaneAudioProcessor::getName() const { return "Orvane"; }
 
 void OrvaneAudioProcessor::prepareToPlay (double sampleRate, int)
 {
+    samplesSincePrepare = 0;
     engine.prepare (sampleRate, static_cast<int> (rawValues[orvane::param::chainMode]->load (std::memory_order_relaxed)));
 
     if (getLatencySamples() != 0)
@@ -63,8 +64,10 @@ void OrvaneAudioProcessor::readParameterValues() noexcept
         blockValues[i] = rawValues[i]->load (std::memory_order_relaxed);
 }
 
-void OrvaneAudioProcessor::collectMidi (const juce::MidiBuffer& midi) noexcept
+// Only notes steer the engine; their sample positions are where the block is split.
+void OrvaneAudioProcessor::collectNotes (const juce::MidiBuffer& midi, int numSamples) noexcept
 {
+    constexpr std::uint8_t noteOff = 0x80, noteOn = 0x90;
     midiEventCount = 0;
 
     for (const auto metadata : midi)
@@ -72,10 +75,17 @@ void OrvaneAudioProcessor::collectMidi (const juce::MidiBuffer& midi) noexcept
         if (midiEventCount >= maxMidiEventsPerBlock || metadata.numBytes < 1)
             continue;
 
-        auto& e = midiEvents[static_cast<size_t> (midiEventCount++)];
+        const auto kind = static_cast<std::uint8_t> (metadata.data[0] & 0xf0);
+
+        if (kind != noteOn && kind != noteOff)
+            continue;
+
+        const auto index = static_cast<size_t> (midiEventCount++);
+        auto& e = midiEvents[index];
         e.status = metadata.data[0];
         e.data1 = metadata.numBytes > 1 ? metadata.data[1] : 0;
         e.data2 = metadata.numBytes > 2 ? metadata.data[2] : 0;
+        midiPositions[index] = juce::jlimit (0, juce::jmax (numSamples - 1, 0), metadata.samplePosition);
     }
 }
 
@@ -105,19 +115,64 @@ orvane::HostTransport OrvaneAudioProcessor::readTransport() noexcept
     return t;
 }
 
+// Where the sub-block that starts at `from` ends: at the next note, or earlier on the glide
+// grid while the centre follows the keys and moves. nextEvent moves past the notes at `from`.
+int OrvaneAudioProcessor::subBlockEnd (int from, int numSamples, int firstEvent, int& nextEvent,
+                                       bool centreFollowsKeys) const noexcept
+{
+    while (nextEvent < midiEventCount && midiPositions[static_cast<size_t> (nextEvent)] <= from)
+        ++nextEvent;
+
+    int to = nextEvent < midiEventCount ? midiPositions[static_cast<size_t> (nextEvent)] : numSamples;
+
+    if (centreFollowsKeys && (nextEvent > firstEvent || engine.keyFollow().gliding()))
+    {
+        const auto offset = static_cast<int> ((samplesSincePrepare + from) % glideGrid);
+        to = juce::jmin (to, from + glideGrid - offset);
+    }
+
+    return juce::jmax (to, from);
+}
+
+// The engine works at block rate; the block is split at every note so that each note takes
+// effect on its own sample, and a render does not depend on the host's buffer size.
 void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
 
     spreadMonoInput (buffer);
-    collectMidi (midi);
+    collectNotes (midi, numSamples);
     readParameterValues();
 
     const auto params = orvane::makeBlockParams (blockValues.data());
+    const auto transport = readTransport();
     const int channels = juce::jmin (buffer.getNumChannels(), 2);
+    const double quartersPerSample = transport.bpm / 60.0 / juce::jmax (getSampleRate(), 1.0);
 
-    engine.process (buffer.getArrayOfWritePointers(), channels, buffer.getNumSamples(), params, readTransport(),
-                    { midiEvents.data(), midiEventCount });
+    int from = 0, event = 0;
+
+    do
+    {
+        const int first = event;
+        const int to = subBlockEnd (from, numSamples, first, event, params.centerKeyFollow);
+
+        float* subBlock[2] {};
+
+        for (int c = 0; c < channels; ++c)
+            subBlock[c] = buffer.getArrayOfWritePointers()[c] + from;
+
+        auto t = transport;
+
+        if (t.playing)
+            t.ppq += from * quartersPerSample;
+
+        engine.process (subBlock, channels, to - from, params, t, { midiEvents.data() + first, event - first });
+        from = to;
+    }
+    while (from < numSamples);
+
+    samplesSincePrepare += numSamples;
 }
 
 double OrvaneAudioProcessor::getTailLengthSeconds() const { return tailSeconds; }
