@@ -31,7 +31,11 @@ OrvaneAudioProcessor::OrvaneAudioProcessor()
     parameters.state.setProperty (mxDstSchema, currentDestinationSchema, nullptr);
 
     presetManager.onBeforeLoad = [] (juce::ValueTree& tree) { migrateState (tree); };
-    presetManager.onAfterLoad = [this] { ++stateGeneration; };
+    presetManager.onAfterLoad = [this]
+    {
+        alignParameterPositions();
+        ++stateGeneration;
+    };
 
     readEngineOptions();
 }

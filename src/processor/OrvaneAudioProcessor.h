@@ -62,6 +62,7 @@ public:
 private:
     static BusesProperties defaultBuses();
     void readEngineOptions();
+    void alignParameterPositions();
     void readParameterValues() noexcept;
     void spreadMonoInput (juce::AudioBuffer<float>&) noexcept;
     void collectNotes (const juce::MidiBuffer&, int numSamples) noexcept;
