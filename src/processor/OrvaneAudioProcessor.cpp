@@ -138,8 +138,26 @@ int OrvaneAudioProcessor::subBlockEnd (int from, int numSamples, int firstEvent,
     return juce::jmax (to, from);
 }
 
-// The engine works at block rate; the block is split at every note so that each note takes
-// effect on its own sample, and a render does not depend on the host's buffer size.
+// One engine block over samples [from, to) of the host's block, with the transport as it
+// stands at the first of them.
+void OrvaneAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int from, int to,
+                                            const orvane::BlockParams& params, orvane::HostTransport transport,
+                                            orvane::MidiEvents notes) noexcept
+{
+    float* channels[2] {};
+    const int numChannels = juce::jmin (buffer.getNumChannels(), 2);
+
+    for (int c = 0; c < numChannels; ++c)
+        channels[c] = buffer.getArrayOfWritePointers()[c] + from;
+
+    if (transport.playing)
+        transport.ppq += from * transport.bpm / 60.0 / juce::jmax (getSampleRate(), 1.0);
+
+    engine.process (channels, numChannels, to - from, params, transport, notes);
+}
+
+// The engine works at block rate. The block is split at every note, so that each note takes
+// effect on its own sample and a render's notes do not depend on the host's buffer size.
 void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -151,27 +169,13 @@ void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     const auto params = orvane::makeBlockParams (blockValues.data());
     const auto transport = readTransport();
-    const int channels = juce::jmin (buffer.getNumChannels(), 2);
-    const double quartersPerSample = transport.bpm / 60.0 / juce::jmax (getSampleRate(), 1.0);
-
     int from = 0, event = 0;
 
-    do
+    do   // once even for an empty block: the engine's block-rate work still runs
     {
         const int first = event;
         const int to = subBlockEnd (from, numSamples, first, event, params.centerKeyFollow);
-
-        float* subBlock[2] {};
-
-        for (int c = 0; c < channels; ++c)
-            subBlock[c] = buffer.getArrayOfWritePointers()[c] + from;
-
-        auto t = transport;
-
-        if (t.playing)
-            t.ppq += from * quartersPerSample;
-
-        engine.process (subBlock, channels, to - from, params, t, { midiEvents.data() + first, event - first });
+        processSubBlock (buffer, from, to, params, transport, { midiEvents.data() + first, event - first });
         from = to;
     }
     while (from < numSamples);

@@ -68,6 +68,8 @@ private:
     void collectNotes (const juce::MidiBuffer&, int numSamples) noexcept;
     orvane::HostTransport readTransport() noexcept;
     int subBlockEnd (int from, int numSamples, int firstEvent, int& nextEvent, bool centreFollowsKeys) const noexcept;
+    void processSubBlock (juce::AudioBuffer<float>&, int from, int to, const orvane::BlockParams&,
+                          orvane::HostTransport, orvane::MidiEvents notes) noexcept;
 
     static constexpr double tailSeconds = 2.0;
     static constexpr int maxMidiEventsPerBlock = 1024;
