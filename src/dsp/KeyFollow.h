@@ -16,6 +16,9 @@ public:
     int lastNote() const noexcept { return note; }
     int heldNotes() const noexcept { return held; }
 
+    // True while a followed centre is still on its way to the last note.
+    bool gliding() const noexcept { return initialised && progress < 1.0; }
+
     // The centre before modulation: the note's frequency times center / 1000 Hz, gliding
     // between notes, when key follow is on and a note has come; else `center` itself.
     float centerFor (bool follow, float center, float glideOnset, float glideOffset, int numSamples, double sampleRate) noexcept;

@@ -143,6 +143,7 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     orvane::keepMissingParameterValues (tree, parameters);
     parameters.replaceState (tree);
+    alignParameterPositions();
 
     engineShared.lfoPhase.store (tree.hasProperty (ids::lfoPhase)
                                      ? wrapPhase (static_cast<double> (tree.getProperty (ids::lfoPhase)))
@@ -160,4 +161,24 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
     }
 
     ++stateGeneration;
+}
+
+// A switch keeps the raw position a host gave it (0.55 is "on" but stays 0.55), and the tree
+// swap leaves a parameter alone when its value does not change. After a restore every
+// parameter must sit exactly at its restored value, or a host that reads the positions back
+// shows and automates the stale ones.
+void OrvaneAudioProcessor::alignParameterPositions()
+{
+    constexpr float tolerance = 1.0e-6f;   // floats round-trip their positions to within this
+
+    for (auto* p : getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+        {
+            const float restored = ranged->convertTo0to1 (ranged->convertFrom0to1 (ranged->getValue()));
+
+            if (std::abs (restored - ranged->getValue()) > tolerance)
+                ranged->setValueNotifyingHost (restored);
+        }
+    }
 }

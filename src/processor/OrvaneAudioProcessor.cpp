@@ -8,6 +8,7 @@ namespace
 const juce::Identifier stateType { "Parameters" };
 const juce::Identifier mxDstSchema { "mxDstSchema" };
 constexpr int currentDestinationSchema = 1;
+const char* const defaultProgramName = "Default";
 } // namespace
 
 juce::AudioProcessor::BusesProperties OrvaneAudioProcessor::defaultBuses()
@@ -30,7 +31,11 @@ OrvaneAudioProcessor::OrvaneAudioProcessor()
     parameters.state.setProperty (mxDstSchema, currentDestinationSchema, nullptr);
 
     presetManager.onBeforeLoad = [] (juce::ValueTree& tree) { migrateState (tree); };
-    presetManager.onAfterLoad = [this] { ++stateGeneration; };
+    presetManager.onAfterLoad = [this]
+    {
+        alignParameterPositions();
+        ++stateGeneration;
+    };
 
     readEngineOptions();
 }
@@ -48,6 +53,7 @@ const juce::String OrvaneAudioProcessor::getName() const { return "Orvane"; }
 
 void OrvaneAudioProcessor::prepareToPlay (double sampleRate, int)
 {
+    samplesSincePrepare = 0;
     engine.prepare (sampleRate, static_cast<int> (rawValues[orvane::param::chainMode]->load (std::memory_order_relaxed)));
 
     if (getLatencySamples() != 0)
@@ -62,8 +68,10 @@ void OrvaneAudioProcessor::readParameterValues() noexcept
         blockValues[i] = rawValues[i]->load (std::memory_order_relaxed);
 }
 
-void OrvaneAudioProcessor::collectMidi (const juce::MidiBuffer& midi) noexcept
+// Only notes steer the engine; their sample positions are where the block is split.
+void OrvaneAudioProcessor::collectNotes (const juce::MidiBuffer& midi, int numSamples) noexcept
 {
+    constexpr std::uint8_t noteOff = 0x80, noteOn = 0x90;
     midiEventCount = 0;
 
     for (const auto metadata : midi)
@@ -71,11 +79,26 @@ void OrvaneAudioProcessor::collectMidi (const juce::MidiBuffer& midi) noexcept
         if (midiEventCount >= maxMidiEventsPerBlock || metadata.numBytes < 1)
             continue;
 
-        auto& e = midiEvents[static_cast<size_t> (midiEventCount++)];
+        const auto kind = static_cast<std::uint8_t> (metadata.data[0] & 0xf0);
+
+        if (kind != noteOn && kind != noteOff)
+            continue;
+
+        const auto index = static_cast<size_t> (midiEventCount++);
+        auto& e = midiEvents[index];
         e.status = metadata.data[0];
         e.data1 = metadata.numBytes > 1 ? metadata.data[1] : 0;
         e.data2 = metadata.numBytes > 2 ? metadata.data[2] : 0;
+        midiPositions[index] = juce::jlimit (0, juce::jmax (numSamples - 1, 0), metadata.samplePosition);
     }
+}
+
+// Mono in, stereo out: the one input feeds both sides of the chain, so the output is what a
+// stereo track gets from the same signal on both channels.
+void OrvaneAudioProcessor::spreadMonoInput (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (getTotalNumInputChannels() == 1 && buffer.getNumChannels() >= 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 
 orvane::HostTransport OrvaneAudioProcessor::readTransport() noexcept
@@ -96,18 +119,68 @@ orvane::HostTransport OrvaneAudioProcessor::readTransport() noexcept
     return t;
 }
 
+// Where the sub-block that starts at `from` ends: at the next note, or earlier on the glide
+// grid while the centre follows the keys and moves. nextEvent moves past the notes at `from`.
+int OrvaneAudioProcessor::subBlockEnd (int from, int numSamples, int firstEvent, int& nextEvent,
+                                       bool centreFollowsKeys) const noexcept
+{
+    while (nextEvent < midiEventCount && midiPositions[static_cast<size_t> (nextEvent)] <= from)
+        ++nextEvent;
+
+    int to = nextEvent < midiEventCount ? midiPositions[static_cast<size_t> (nextEvent)] : numSamples;
+
+    if (centreFollowsKeys && (nextEvent > firstEvent || engine.keyFollow().gliding()))
+    {
+        const auto offset = static_cast<int> ((samplesSincePrepare + from) % glideGrid);
+        to = juce::jmin (to, from + glideGrid - offset);
+    }
+
+    return juce::jmax (to, from);
+}
+
+// One engine block over samples [from, to) of the host's block, with the transport as it
+// stands at the first of them.
+void OrvaneAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int from, int to,
+                                            const orvane::BlockParams& params, orvane::HostTransport transport,
+                                            orvane::MidiEvents notes) noexcept
+{
+    float* channels[2] {};
+    const int numChannels = juce::jmin (buffer.getNumChannels(), 2);
+
+    for (int c = 0; c < numChannels; ++c)
+        channels[c] = buffer.getArrayOfWritePointers()[c] + from;
+
+    if (transport.playing)
+        transport.ppq += from * transport.bpm / 60.0 / juce::jmax (getSampleRate(), 1.0);
+
+    engine.process (channels, numChannels, to - from, params, transport, notes);
+}
+
+// The engine works at block rate. The block is split at every note, so that each note takes
+// effect on its own sample and a render's notes do not depend on the host's buffer size.
 void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
 
-    collectMidi (midi);
+    spreadMonoInput (buffer);
+    collectNotes (midi, numSamples);
     readParameterValues();
 
     const auto params = orvane::makeBlockParams (blockValues.data());
-    const int channels = juce::jmin (buffer.getNumChannels(), 2);
+    const auto transport = readTransport();
+    int from = 0, event = 0;
 
-    engine.process (buffer.getArrayOfWritePointers(), channels, buffer.getNumSamples(), params, readTransport(),
-                    { midiEvents.data(), midiEventCount });
+    do   // once even for an empty block: the engine's block-rate work still runs
+    {
+        const int first = event;
+        const int to = subBlockEnd (from, numSamples, first, event, params.centerKeyFollow);
+        processSubBlock (buffer, from, to, params, transport, { midiEvents.data() + first, event - first });
+        from = to;
+    }
+    while (from < numSamples);
+
+    samplesSincePrepare += numSamples;
 }
 
 double OrvaneAudioProcessor::getTailLengthSeconds() const { return tailSeconds; }
@@ -123,17 +196,27 @@ bool OrvaneAudioProcessor::hasEditor() const { return true; }
 int OrvaneAudioProcessor::getNumPrograms() { return 1; }
 int OrvaneAudioProcessor::getCurrentProgram() { return 0; }
 void OrvaneAudioProcessor::setCurrentProgram (int) {}
-const juce::String OrvaneAudioProcessor::getProgramName (int) { return {}; }
+// The one program stands for whatever is loaded, so a host's program list never shows a
+// blank row.
+const juce::String OrvaneAudioProcessor::getProgramName (int)
+{
+    const auto name = presetManager.currentPresetName();
+    return name.isNotEmpty() ? name : juce::String (defaultProgramName);
+}
+
 void OrvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool OrvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto out = layouts.getMainOutputChannelSet();
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
+    const auto in = layouts.getMainInputChannelSet(), out = layouts.getMainOutputChannelSet();
 
-    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+    if (out != mono && out != stereo)
         return false;
 
-    return layouts.getMainInputChannelSet() == out;
+    // A mono track whose output stays stereo asks for mono in, stereo out. Refusing it left the
+    // wrapper at stereo in, and the host then fed silence to the right input.
+    return in == out || (in == mono && out == stereo);
 }
 
 void OrvaneAudioProcessor::migrateState (juce::ValueTree& state)

@@ -62,18 +62,29 @@ public:
 private:
     static BusesProperties defaultBuses();
     void readEngineOptions();
+    void alignParameterPositions();
     void readParameterValues() noexcept;
-    void collectMidi (const juce::MidiBuffer&) noexcept;
+    void spreadMonoInput (juce::AudioBuffer<float>&) noexcept;
+    void collectNotes (const juce::MidiBuffer&, int numSamples) noexcept;
     orvane::HostTransport readTransport() noexcept;
+    int subBlockEnd (int from, int numSamples, int firstEvent, int& nextEvent, bool centreFollowsKeys) const noexcept;
+    void processSubBlock (juce::AudioBuffer<float>&, int from, int to, const orvane::BlockParams&,
+                          orvane::HostTransport, orvane::MidiEvents notes) noexcept;
 
     static constexpr double tailSeconds = 2.0;
     static constexpr int maxMidiEventsPerBlock = 1024;
+
+    // While a followed centre glides, sub-blocks end on this grid of samples counted from
+    // prepare, so the glide moves in the same steps whatever the host's buffer size.
+    static constexpr int glideGrid = 64;
 
     orvane::OrvaneEngine engine { engineShared };
     std::array<std::atomic<float>*, orvane::param::count> rawValues {};
     std::array<float, orvane::param::count> blockValues {};
     std::array<orvane::MidiEvent, maxMidiEventsPerBlock> midiEvents {};
+    std::array<int, maxMidiEventsPerBlock> midiPositions {};
     int midiEventCount = 0;
+    std::int64_t samplesSincePrepare = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
 };

@@ -6,6 +6,15 @@ namespace orvane
 {
 namespace
 {
+// The framework's integer parameter does not call itself discrete, so its wrapper would give
+// the host no step count and automation lanes would treat a count as continuous.
+class SteppedIntParameter : public juce::AudioParameterInt
+{
+public:
+    using juce::AudioParameterInt::AudioParameterInt;
+    bool isDiscrete() const override { return true; }
+};
+
 juce::NormalisableRange<float> rangeFor (const RangeSpec& r)
 {
     if (r.mapping == Mapping::linear)
@@ -40,9 +49,9 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& p)
         case ParamKind::boolean:
             return std::make_unique<juce::AudioParameterBool> (id, name, p.defaultValue > 0.5f);
         case ParamKind::integer:
-            return std::make_unique<juce::AudioParameterInt> (id, name, static_cast<int> (p.range.start),
-                                                              static_cast<int> (p.range.end),
-                                                              static_cast<int> (p.defaultValue));
+            return std::make_unique<SteppedIntParameter> (id, name, static_cast<int> (p.range.start),
+                                                          static_cast<int> (p.range.end),
+                                                          static_cast<int> (p.defaultValue));
         case ParamKind::floating:
             break;
     }

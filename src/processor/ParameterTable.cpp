@@ -114,7 +114,7 @@ std::vector<ParamSpec> buildTable()
     t.push_back (floatParam ("dlyStereo", "DLY Stereo", bipolarPercentRange, 0.0f, TextStyle::percent));
     t.push_back (boolParam ("dlyStereoMS", "DLY Stereo M/S", true));
     t.push_back (floatParam ("globalWet", "Global Wet", percentRange, 100.0f, TextStyle::percent));
-    t.push_back (boolParam ("testOn", "", false));
+    t.push_back (boolParam ("testOn", "Test On", false));
     t.push_back (boolParam ("clipOn", "Output Clip", true));
     t.push_back (floatParam ("fbGlobal", "Feedback", percentRange, 0.0f, TextStyle::percent));
 
@@ -122,7 +122,7 @@ std::vector<ParamSpec> buildTable()
 
     t.push_back (choiceParam ("chainMode", "Chain", ChainModeNames, 0));
     t.push_back (boolParam ("chainSquash", "Chain Squash", false));
-    t.push_back (choiceParam ("stageTopo", "", StageTopoNames, 0));
+    t.push_back (choiceParam ("stageTopo", "Stage Order", StageTopoNames, 0));
     t.push_back (boolParam ("fsKeyFollow", "Shift MIDI Key Follow", false));
     t.push_back (choiceParam ("fsKeySnapScale", "Shift Key Scale", ScaleNames, 1));
     t.push_back (choiceParam ("fsKeyRoot", "Shift Key Root", KeyNames, 0));

@@ -31,11 +31,15 @@ TEST (ParameterTable, HostOrderAndIds)
 
     std::set<std::string> ids;
 
+    // a host lists every parameter by its name: none may be blank
     for (const auto& p : t)
+    {
         EXPECT_TRUE (ids.insert (p.id).second) << "duplicate " << p.id;
+        EXPECT_FALSE (p.name.empty()) << p.id;
+    }
 
-    EXPECT_EQ (t[param::testOn].name, "");
-    EXPECT_EQ (t[param::stageTopo].name, "");
+    EXPECT_EQ (t[param::testOn].name, "Test On");
+    EXPECT_EQ (t[param::stageTopo].name, "Stage Order");
     EXPECT_EQ (parameterIndex ("noSuchParameter"), -1);
 }
 

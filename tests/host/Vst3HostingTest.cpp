@@ -1,11 +1,14 @@
 // Loads the built bundle through the framework's VST3 hosting, exactly as a DAW does.
 #include "PluginHost.h"
 #include "RenderSession.h"
+#include "Vst3Interfaces.h"
 #include "support/BuiltArtefacts.h"
 
 #include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace orvane;
 
@@ -51,6 +54,9 @@ TEST_F (Vst3Hosting, IdentityAsTheHostSeesIt)
     EXPECT_TRUE (plugin->hasEditor());
     EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);
     EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+
+    // the one program is never a blank row in a host's program list
+    EXPECT_EQ (host::programNames (*plugin), juce::StringArray ("Default"));
 }
 
 TEST_F (Vst3Hosting, ParametersInHostOrderWithNamesAndDefaultTexts)
@@ -69,24 +75,89 @@ TEST_F (Vst3Hosting, ParametersInHostOrderWithNamesAndDefaultTexts)
         SCOPED_TRACE (spec.id);
         EXPECT_EQ (host::stringIdOf (*p), juce::String (spec.id));
         EXPECT_EQ (p->getName (1024), juce::String::fromUTF8 (spec.name.c_str()));
+        EXPECT_TRUE (p->getName (1024).isNotEmpty());
         EXPECT_TRUE (p->isAutomatable());
+
+        // switches, choices and counts reach the host as stepped, so automation snaps to them
+        const bool stepped = spec.kind != ParamKind::floating;
+        EXPECT_EQ (p->isDiscrete(), stepped);
+
+        if (stepped)
+            EXPECT_EQ (p->getNumSteps(), static_cast<int> (spec.range.end - spec.range.start) + 1);
+
         EXPECT_NEAR (p->getDefaultValue(), normalisedFor (spec, spec.defaultValue), 1e-6f);
         EXPECT_EQ (p->getText (p->getDefaultValue(), 1024),
                    juce::String::fromUTF8 (valueTextFor (spec, spec.defaultValue).c_str()));
     }
 }
 
-TEST_F (Vst3Hosting, MonoLayoutAcceptedAndWiderRefused)
+TEST (Vst3Buses, ArrangementsAHostProposes)
 {
-    juce::AudioProcessor::BusesLayout mono;
-    mono.inputBuses.add (juce::AudioChannelSet::mono());
-    mono.outputBuses.add (juce::AudioChannelSet::mono());
-    EXPECT_TRUE (plugin->setBusesLayout (mono));
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
 
+    struct Case { const char* what; juce::AudioChannelSet in, out; bool accepted; juce::AudioChannelSet gotIn, gotOut; };
+
+    for (const auto& c : std::initializer_list<Case> {
+             { "stereo track", stereo, stereo, true, stereo, stereo },
+             { "mono track with a mono output", mono, mono, true, mono, mono },
+             { "mono track with a stereo output", mono, stereo, true, mono, stereo },
+             // refused, the wrapper falls back to the nearest layout the plug-in takes
+             { "stereo into mono", stereo, mono, false, mono, mono } })
+    {
+        SCOPED_TRACE (c.what);
+        auto loaded = host::loadVst3 (builtVst3(), sampleRate, blockSize);
+        ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+
+        const auto got = host::proposeArrangement (*loaded.instance, c.in, c.out);
+        EXPECT_EQ (got.accepted, c.accepted);
+        EXPECT_EQ (got.input, c.gotIn) << got.input.getDescription();
+        EXPECT_EQ (got.output, c.gotOut) << got.output.getDescription();
+    }
+}
+
+TEST_F (Vst3Hosting, AMonoTrackWithAStereoOutputSoundsOnBothSides)
+{
     juce::AudioProcessor::BusesLayout monoToStereo;
     monoToStereo.inputBuses.add (juce::AudioChannelSet::mono());
     monoToStereo.outputBuses.add (juce::AudioChannelSet::stereo());
-    EXPECT_FALSE (plugin->checkBusesLayoutSupported (monoToStereo));
+    ASSERT_TRUE (plugin->setBusesLayout (monoToStereo));
+
+    host::RenderSettings settings;
+    settings.sampleRate = sampleRate;
+    settings.blockSize = blockSize;
+    plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    // the mono track's signal, and something else in the output-only channel that must not be heard
+    constexpr int length = 8 * blockSize;
+    juce::AudioBuffer<float> monoTrack (2, length), centred (2, length);
+    juce::Random random (11);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const float x = random.nextFloat() - 0.5f;
+        monoTrack.setSample (0, i, x);
+        monoTrack.setSample (1, i, 0.5f * std::sin (0.01f * static_cast<float> (i)));
+        centred.setSample (0, i, x);
+        centred.setSample (1, i, x);
+    }
+
+    juce::AudioBuffer<float> fromMono, fromStereo;
+    host::renderThrough (*plugin, settings, monoTrack, {}, fromMono);
+    plugin->releaseResources();
+
+    // the same signal on both sides of a stereo track
+    auto stereo = host::loadVst3 (builtVst3(), sampleRate, blockSize);
+    ASSERT_NE (stereo.instance, nullptr) << stereo.error;
+    ASSERT_TRUE (host::prepareInstance (*stereo.instance, settings));
+    host::renderThrough (*stereo.instance, settings, centred, {}, fromStereo);
+    stereo.instance->releaseResources();
+
+    EXPECT_GT (fromMono.getMagnitude (1, 0, length), 0.01f);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (fromMono.getSample (c, i), fromStereo.getSample (c, i)) << "channel " << c << " sample " << i;
 }
 
 TEST_F (Vst3Hosting, DryAudioPassesUnchanged)

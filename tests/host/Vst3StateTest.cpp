@@ -1,10 +1,14 @@
 // The state as a VST3 host stores and returns it, through the framework's VST3 hosting.
 #include "PluginHost.h"
+#include "Vst3Interfaces.h"
 #include "support/BuiltArtefacts.h"
 
 #include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
 
 using namespace orvane;
 
@@ -89,4 +93,86 @@ TEST (Vst3State, ASecondInstanceGetsEveryValueAndProperty)
         EXPECT_EQ (restored->getStringAttribute (name), ourXml (saved)->getStringAttribute (name)) << name;
 
     EXPECT_EQ (restored->getStringAttribute ("presetName"), "Shared");
+    EXPECT_EQ (host::programNames (*b), juce::StringArray ("Shared"));
+}
+
+namespace
+{
+// The value each parameter has in our part of a component state.
+std::map<juce::String, float> valuesIn (const juce::MemoryBlock& raw)
+{
+    std::map<juce::String, float> values;
+
+    if (const auto xml = ourXml (raw))
+        for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+            values[child->getStringAttribute ("id")] = static_cast<float> (child->getDoubleAttribute ("value"));
+
+    return values;
+}
+} // namespace
+
+TEST (Vst3State, EveryParameterReadsBackTheRestoredPosition)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto& table = parameterTable();
+    juce::Random random (29);
+
+    // a host may leave any parameter at any raw position: a switch at 0.55 is on, but not at 1
+    const auto randomise = [&] (juce::AudioProcessorParameter& p) { p.setValue (random.nextFloat()); };
+
+    for (const auto& spec : table)
+        randomise (*host::findParameter (*plugin, spec.id));
+
+    const auto saved = host::componentState (*plugin);
+    const auto restored = valuesIn (saved);
+    ASSERT_EQ (restored.size(), table.size());
+
+    // as a validator does: move one parameter elsewhere, restore, and read every position back
+    for (const auto& moved : table)
+    {
+        randomise (*host::findParameter (*plugin, moved.id));
+        host::setComponentState (*plugin, saved);
+
+        for (const auto& spec : table)
+        {
+            SCOPED_TRACE (testing::Message() << spec.id << " after moving " << moved.id);
+            const auto position = host::findParameter (*plugin, spec.id)->getValue();
+            ASSERT_NEAR (position, normalisedFor (spec, restored.at (spec.id)), 1e-6f);
+        }
+    }
+}
+
+// A host may hold a lock of its own across a restore (Ardour 7.3 holds its process lock while
+// it loads a preset) and take it again in restartComponent. The plug-in's own restore calls
+// nothing back: no edit, no restart, neither at once nor later from its message thread.
+TEST (Vst3State, TheProcessorsRestoreCallsNothingBackIntoTheHost)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const auto& spec : parameterTable())
+        host::findParameter (*plugin, spec.id)->setValue (0.55f);
+
+    auto xml = ourXml (host::componentState (*plugin));
+    ASSERT_NE (xml, nullptr);
+
+    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+        child->setAttribute ("value", child->getStringAttribute ("id") == "centerKeyFollow" ? 0 : 1);
+
+    struct Counter : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++edits; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++restarts; }
+        std::atomic<int> edits { 0 }, restarts { 0 };
+    };
+
+    Counter counter;
+    plugin->addListener (&counter);
+    EXPECT_TRUE (host::setProcessorState (*plugin, blobOf (*xml)));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    plugin->removeListener (&counter);
+
+    EXPECT_EQ (counter.edits.load(), 0);
+    EXPECT_EQ (counter.restarts.load(), 0);
 }

@@ -108,11 +108,36 @@ TEST_F (Presets, LoadAppliesTheWholeTreeAndFadesIn)
     EXPECT_EQ (processor.stateGeneration, generation + 1);
     EXPECT_EQ (processor.engineShared.lfoPhase.load(), 0.3);   // phases are not a preset's business
     EXPECT_EQ (presets.currentPresetName(), "One");
+    EXPECT_EQ (processor.getProgramName (0), "One");
 
     // listed name wins over the stored one
     file ("One").copyFileTo (file ("Copy"));
     ASSERT_TRUE (presets.loadPreset ("Copy"));
     EXPECT_EQ (presets.currentPresetName(), "Copy");
+}
+
+TEST_F (Presets, LoadLeavesEveryParameterAtItsLoadedPosition)
+{
+    // a host may leave a switch anywhere in its half: 0.55 is on, but a loaded "on" must read 1
+    const auto park = [this] (float position)
+    {
+        for (auto* p : processor.getParameters())
+            p->setValueNotifyingHost (position);
+    };
+
+    park (0.55f);
+    ASSERT_TRUE (presets.savePreset ("Parked"));
+    park (0.7f);
+    ASSERT_TRUE (presets.loadPreset ("Parked"));
+
+    for (auto* p : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        ASSERT_NE (ranged, nullptr);
+        SCOPED_TRACE (ranged->getParameterID());
+        const float loaded = value (processor, ranged->getParameterID().toRawUTF8());
+        EXPECT_NEAR (p->getValue(), ranged->convertTo0to1 (loaded), 1e-6f);
+    }
 }
 
 TEST_F (Presets, BadFilesChangeNothing)

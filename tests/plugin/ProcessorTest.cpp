@@ -25,7 +25,7 @@ TEST (Processor, IdentityAndHostAnswers)
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Default");
     EXPECT_EQ (p.getParameters().size(), 162);
     EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
@@ -46,7 +46,7 @@ TEST (Processor, BusLayouts)
     for (const auto& c : std::initializer_list<Case> {
              { "stereo", layoutOf (stereo, stereo), true },
              { "mono", layoutOf (mono, mono), true },
-             { "mono in, stereo out", layoutOf (mono, stereo), false },
+             { "mono in, stereo out (a mono track with a stereo output)", layoutOf (mono, stereo), true },
              { "stereo in, mono out", layoutOf (stereo, mono), false },
              { "disabled input", layoutOf (disabled, stereo), false },
              { "disabled both", layoutOf (disabled, disabled), false },

@@ -55,8 +55,13 @@ TEST (RealtimeSafety, ProcessBlockAllocatesNothingAfterPrepare)
 
             midi.clear();
 
+            // notes split the block where they fall: at its start, inside it, on its last sample
             if (size > 0)
+            {
                 midi.addEvent (juce::MidiMessage::noteOn (1, 40 + step % 40, static_cast<juce::uint8> (100)), 0);
+                midi.addEvent (juce::MidiMessage::noteOn (1, 50 + step % 30, static_cast<juce::uint8> (90)), size / 3);
+                midi.addEvent (juce::MidiMessage::noteOff (1, 40 + step % 40), size - 1);
+            }
 
             if ((step % 5) == 0)
                 processor.requests.resetLfoPhase = true;
