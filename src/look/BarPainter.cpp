@@ -103,7 +103,7 @@ void glowingFill (const Bar& b, juce::Rectangle<float> fill, juce::Colour colour
         return;
 
     if (amount > minimumGlow)
-        b.glows.draw (b.g, CacheKey().add (fill), fillGlowRadius, colour.withAlpha (amount * fillGlowAlpha), [fill]
+        b.glows.draw (b.g, CacheKey().add (fill), { { fillGlowRadius, colour.withAlpha (amount * fillGlowAlpha) } }, [fill]
                       {
                           juce::Path box;
                           box.addRoundedRectangle (fill, corner);

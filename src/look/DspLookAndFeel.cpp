@@ -126,7 +126,7 @@ void DspLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& butt
         base = base.brighter (buttonHighlightLift);
 
     if (on)
-        caches->glows.draw (g, CacheKey().add (box), buttonGlowRadius, p.T5.withAlpha (buttonGlowAlpha), [box]
+        caches->glows.draw (g, CacheKey().add (box), { { buttonGlowRadius, p.T5.withAlpha (buttonGlowAlpha) } }, [box]
                             {
                                 juce::Path shape;
                                 shape.addRoundedRectangle (box, buttonCorner);
@@ -190,7 +190,10 @@ void DspLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
         return;
     }
 
-    paintReadoutBackdrop (g, label);
+    // The backdrop only changes with the label's size and the theme.
+    const auto backdropTag = std::uint64_t { 0xBAC0D };
+    caches->layers.draw (g, label.getLocalBounds(), CacheKey().add (backdropTag).add (palette().T1S),
+                         [&label] (juce::Graphics& layer) { paintReadoutBackdrop (layer, label); });
 
     const juce::Graphics::ScopedSaveState saved (g);
 

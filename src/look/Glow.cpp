@@ -97,47 +97,66 @@ void blurSilhouette (juce::Image& silhouette, double variance)
             *bits.getPixelPointer (x, y) = static_cast<juce::uint8> (juce::jlimit (0, 255, juce::roundToInt (work[static_cast<size_t> (y * w + x)])));
 }
 
-void GlowCache::draw (juce::Graphics& g, CacheKey key, int radius, juce::Colour colour,
+void GlowCache::draw (juce::Graphics& g, CacheKey key, std::initializer_list<Glow> glows,
                       const std::function<juce::Path()>& makeShape, juce::Point<int> offset)
 {
-    if (radius <= 0 || colour.getAlpha() == 0)
+    int widest = 0;
+
+    for (const auto& glow : glows)
+    {
+        key.add (glow.radius).add (glow.colour);
+        widest = juce::jmax (widest, glow.radius);
+    }
+
+    if (widest <= 0)
         return;
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    key.add (radius).add (offset.x).add (offset.y).add (scale);
+    key.add (offset.x).add (offset.y).add (scale);
     const auto* picture = store.find (key.value());
 
     if (picture == nullptr)
     {
         const auto shape = makeShape();
-        const auto area = (shape.getBounds().getSmallestIntegerContainer() + offset).expanded (marginFor (radius));
+        const auto area = (shape.getBounds().getSmallestIntegerContainer() + offset).expanded (marginFor (widest));
         const auto pixelsW = juce::jmax (1, static_cast<int> (std::ceil (static_cast<float> (area.getWidth()) * scale)));
         const auto pixelsH = juce::jmax (1, static_cast<int> (std::ceil (static_cast<float> (area.getHeight()) * scale)));
-        CachedPicture made { juce::Image (juce::Image::SingleChannel, pixelsW, pixelsH, true), area.getPosition() };
 
+        juce::Image silhouette (juce::Image::SingleChannel, pixelsW, pixelsH, true);
         {
-            juce::Graphics silhouette (made.image);
-            silhouette.setColour (juce::Colours::white);
-            silhouette.fillPath (shape, juce::AffineTransform::translation (static_cast<float> (offset.x - area.getX()),
-                                                                            static_cast<float> (offset.y - area.getY()))
-                                            .scaled (scale));
+            juce::Graphics s (silhouette);
+            s.setColour (juce::Colours::white);
+            s.fillPath (shape, juce::AffineTransform::translation (static_cast<float> (offset.x - area.getX()),
+                                                                   static_cast<float> (offset.y - area.getY()))
+                                   .scaled (scale));
         }
 
-        blurSilhouette (made.image, dropShadowVariance (radius) * static_cast<double> (scale * scale));
+        CachedPicture made { juce::Image (juce::Image::ARGB, pixelsW, pixelsH, true), area.getPosition() };
+        {
+            juce::Graphics finished (made.image);
+
+            for (const auto& glow : glows)
+            {
+                auto blurred = silhouette.createCopy();
+                blurSilhouette (blurred, dropShadowVariance (glow.radius) * static_cast<double> (scale * scale));
+                finished.setColour (glow.colour);
+                finished.drawImageAt (blurred, 0, 0, true);
+            }
+        }
+
         picture = &store.insert (key.value(), std::move (made));
     }
 
     const auto& image = picture->image;
-    g.setColour (colour);
-    g.drawImage (image,
-                 juce::Rectangle<float> (static_cast<float> (picture->origin.x), static_cast<float> (picture->origin.y),
-                                         static_cast<float> (image.getWidth()) / scale, static_cast<float> (image.getHeight()) / scale),
-                 juce::RectanglePlacement::stretchToFit, true);
+    g.setOpacity (1.0f);
+    g.drawImage (image, juce::Rectangle<float> (static_cast<float> (picture->origin.x), static_cast<float> (picture->origin.y),
+                                                static_cast<float> (image.getWidth()) / scale,
+                                                static_cast<float> (image.getHeight()) / scale));
 }
 
-void GlowCache::drawDot (juce::Graphics& g, juce::Point<float> centre, float diameter, int radius, juce::Colour colour)
+void GlowCache::drawDot (juce::Graphics& g, juce::Point<float> centre, float diameter, std::initializer_list<Glow> glows)
 {
-    // Whole units go into the drawing position; only the quarter-unit remainder shapes the silhouette.
+    // Whole units go into the drawing position; only the quarter-unit remainder shapes the picture.
     constexpr float steps = 4.0f;
     const auto whole = juce::Point<float> (std::floor (centre.x), std::floor (centre.y));
     const auto fraction = juce::Point<float> (std::round ((centre.x - whole.x) * steps) / steps,
@@ -146,7 +165,7 @@ void GlowCache::drawDot (juce::Graphics& g, juce::Point<float> centre, float dia
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::translation (whole));
 
-    draw (g, CacheKey().add (std::uint64_t { 0xD07 }).add (fraction.x).add (fraction.y).add (diameter), radius, colour, [&]
+    draw (g, CacheKey().add (std::uint64_t { 0xD07 }).add (fraction.x).add (fraction.y).add (diameter), glows, [&]
           {
               juce::Path dot;
               dot.addEllipse (fraction.x - diameter / 2, fraction.y - diameter / 2, diameter, diameter);

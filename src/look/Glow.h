@@ -3,24 +3,32 @@
 #include "look/ImageCache.h"
 
 #include <functional>
+#include <initializer_list>
 
 namespace orvane
 {
-// Soft glows: the blurred silhouette of a shape filled in a colour, with the spread of the
-// framework's drop shadow of the same radius. The blurred silhouettes are kept at the screen's
-// pixel density, so drawing a cached glow is a plain copy; the blur itself is three running-sum
-// box passes, whose cost does not grow with the radius.
+// One soft glow: the spread of the framework's drop shadow of this radius, in this colour.
+struct Glow
+{
+    int radius;
+    juce::Colour colour;
+};
+
+// Soft glows round shapes, as the framework's drop shadow draws them (offset and all), kept as
+// finished pictures at the screen's pixel density so that drawing a cached glow is one plain
+// copy. The blur is three running-sum box passes, whose cost does not grow with the radius.
 class GlowCache
 {
 public:
-    // Draws the glow of the shape that `makeShape` builds. `key` must describe the shape fully
-    // (position included); the shape is only built when its silhouette is not cached yet.
-    void draw (juce::Graphics& g, CacheKey key, int radius, juce::Colour colour,
+    // Draws the glows, in order, round the shape that `makeShape` builds. `key` must describe
+    // the shape fully (position included); the shape is only built when the picture is not
+    // cached yet.
+    void draw (juce::Graphics& g, CacheKey key, std::initializer_list<Glow> glows,
                const std::function<juce::Path()>& makeShape, juce::Point<int> offset = {});
 
-    // The glow of a filled circle. Circles that differ only by whole units share a silhouette,
+    // Glows round a filled circle. Circles that differ only by whole units share a picture,
     // so a moving dot does not fill the cache.
-    void drawDot (juce::Graphics& g, juce::Point<float> centre, float diameter, int radius, juce::Colour colour);
+    void drawDot (juce::Graphics& g, juce::Point<float> centre, float diameter, std::initializer_list<Glow> glows);
 
     void clear() { store.clear(); }
 

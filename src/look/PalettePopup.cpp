@@ -87,7 +87,7 @@ void PalettePopup::paint (juce::Graphics& g)
 
     const auto card = getCardBounds();
     const auto cardArea = card.toFloat();
-    shadows.draw (g, CacheKey().add (cardArea), shadowRadius, juce::Colours::black.withAlpha (shadowAlpha), [cardArea]
+    shadows.draw (g, CacheKey().add (cardArea), { { shadowRadius, juce::Colours::black.withAlpha (shadowAlpha) } }, [cardArea]
                   {
                       juce::Path shape;
                       shape.addRoundedRectangle (cardArea, cardCorner);

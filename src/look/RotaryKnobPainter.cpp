@@ -168,8 +168,9 @@ void drawTrackLayer (LayerCache& layers, const Knob& k)
 void drawGlows (GlowCache& glows, juce::Graphics& g, const CacheKey& key, juce::Colour colour, float amount,
                 const GlowPass (&passes)[2], const std::function<juce::Path()>& shape)
 {
-    for (const auto& pass : passes)
-        glows.draw (g, key, pass.radius, colour.withAlpha (amount * pass.alpha), shape);
+    glows.draw (g, key,
+                { { passes[0].radius, colour.withAlpha (amount * passes[0].alpha) }, { passes[1].radius, colour.withAlpha (amount * passes[1].alpha) } },
+                shape);
 }
 
 void drawLine (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float width, juce::Colour colour)
@@ -341,7 +342,7 @@ void paintLfoMark (GlowCache& glows, const Knob& k)
         k.g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (at));
     };
 
-    glows.drawDot (k.g, centre, markDiameter, markGlowRadius, Palette::fixedAmber);
+    glows.drawDot (k.g, centre, markDiameter, { { markGlowRadius, Palette::fixedAmber } });
     circle (markRingDiameter, centre, palette().T0);
     circle (markDiameter, centre, Palette::fixedAmber);
     circle (markHighlightDiameter, centre.translated (-markHighlightOffset, -markHighlightOffset), Palette::white.withAlpha (markHighlightAlpha));
