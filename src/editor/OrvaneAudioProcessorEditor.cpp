@@ -98,13 +98,16 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p)
     setCachedComponentImage (new orvane::ThemeGuard (*this, [this] { syncThemeGlobals(); }));
     setOpaque (true);
     setLookAndFeel (&lookAndFeel);
+    eqDisplay.setComponentID ("eqDisplay");
     addAndMakeVisible (eqDisplay);
 
     gearButton = std::make_unique<orvane::GearButton>();
+    gearButton->setComponentID ("gearButton");
     gearButton->onClick = [this] { toggleOptionsMenu(); };
     addAndMakeVisible (*gearButton);
 
     chainChips = std::make_unique<orvane::standin::ChainChips>();
+    chainChips->setComponentID ("chainChips");
     chainChips->onOpenSquashDrawer = [this] { toggleStageTopoOverlay(); };
     addAndMakeVisible (*chainChips);
 
@@ -129,6 +132,8 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p)
 
     shiftModeSwitch = std::make_unique<orvane::standin::Switch>();
     lfoShapeSwitch = std::make_unique<orvane::standin::Switch>();
+    shiftModeSwitch->setComponentID ("shiftModeSwitch");
+    lfoShapeSwitch->setComponentID ("lfoShapeSwitch");
     addAndMakeVisible (*shiftModeSwitch);
     addAndMakeVisible (*lfoShapeSwitch);
 
@@ -136,11 +141,14 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p)
     addMouseListener (hintTracker.get(), true);
 
     matrixPanel = std::make_unique<orvane::standin::MatrixPanel>();
+    matrixPanel->setComponentID ("matrixPanel");
     addChildComponent (*matrixPanel);
     matrixTab = std::make_unique<orvane::CollapseTab> ("MATRIX");
+    matrixTab->setComponentID ("matrixTab");
     matrixTab->onClick = [this] { toggleDrawer(); };
     addAndMakeVisible (*matrixTab);
     eqTab = std::make_unique<orvane::CollapseTab> ("EQ");
+    eqTab->setComponentID ("eqTab");
     eqTab->onClick = [this] { toggleEq(); };
     addAndMakeVisible (*eqTab);
 
@@ -174,6 +182,7 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p)
     if (scalePct != 100)
         applyScaleTransform();
 
+    sizeGrip->setComponentID ("sizeGrip");
     sizeGrip->getProperties().set (orvane::props::hint, gripHint);
     sizeGrip->onGripDragStart = [this]
     {
@@ -231,6 +240,7 @@ void OrvaneAudioProcessorEditor::buildKnobs()
     struct KnobSetup
     {
         juce::Slider* knob;
+        const char* name;
         int decimals;
         juce::Slider::TextEntryBoxPosition box;
         int boxWidth, boxHeight;
@@ -244,26 +254,27 @@ void OrvaneAudioProcessorEditor::buildKnobs()
 
     // In the order of adding: the header's knobs first, the controls area's after the notch slider.
     const KnobSetup header[] {
-        { &centerKnob, 0, S::NoTextBox, 0, 0, nullptr, 0, 0 },
-        { &spreadKnob, 0, S::TextBoxLeft, 52, 42, &glow::value, 0, 0 },
-        { &formulaEncoder, 0, S::NoTextBox, 0, 0, nullptr, 0, 0 },
+        { &centerKnob, "centerKnob", 0, S::NoTextBox, 0, 0, nullptr, 0, 0 },
+        { &spreadKnob, "spreadKnob", 0, S::TextBoxLeft, 52, 42, &glow::value, 0, 0 },
+        { &formulaEncoder, "formulaEncoder", 0, S::NoTextBox, 0, 0, nullptr, 0, 0 },
     };
     const KnobSetup controls[] {
-        { &delayKnob, 4, S::TextBoxRight, sideTextBoxWidth, standardTextBoxHeight, &glow::center, 0, 0 },
-        { &shiftKnob, 0, S::TextBoxLeft, sideTextBoxWidth, standardTextBoxHeight, nullptr, justifyCentredRight, 0 },
-        { &shiftRatioKnob, 0, S::TextBoxLeft, sideTextBoxWidth, standardTextBoxHeight, nullptr, justifyCentredRight, 0 },
-        { &shiftMultKnob, 0, S::TextBoxLeft, sideTextBoxWidth, standardTextBoxHeight, &glow::stereo, justifyCentredRight, 0 },
-        { &shiftWidthKnob, 0, S::TextBoxRight, sideTextBoxWidth, standardTextBoxHeight, &glow::value, 0, 0 },
-        { &shiftFeedbackKnob, 0, S::TextBoxAbove, standardTextBoxWidth, standardTextBoxHeight, &glow::value, 0, 3 },
-        { &globalFeedbackKnob, 0, S::TextBoxAbove, standardTextBoxWidth, standardTextBoxHeight, &glow::value, 0, 3 },
-        { &lfoRateKnob, 1, S::TextBoxRight, sideTextBoxWidth, standardTextBoxHeight, &glow::center, justifyCentredLeft, 0 },
-        { &lfoRatioKnob, 0, S::TextBoxRight, sideTextBoxWidth, standardTextBoxHeight, nullptr, justifyCentredLeft, 0 },
-        { &delayStereoKnob, 0, S::TextBoxLeft, sideTextBoxWidth, standardTextBoxHeight, &glow::ms, 0, 0 },
+        { &delayKnob, "delayKnob", 4, S::TextBoxRight, sideTextBoxWidth, standardTextBoxHeight, &glow::center, 0, 0 },
+        { &shiftKnob, "shiftKnob", 0, S::TextBoxLeft, sideTextBoxWidth, standardTextBoxHeight, nullptr, justifyCentredRight, 0 },
+        { &shiftRatioKnob, "shiftRatioKnob", 0, S::TextBoxLeft, sideTextBoxWidth, standardTextBoxHeight, nullptr, justifyCentredRight, 0 },
+        { &shiftMultKnob, "shiftMultKnob", 0, S::TextBoxLeft, sideTextBoxWidth, standardTextBoxHeight, &glow::stereo, justifyCentredRight, 0 },
+        { &shiftWidthKnob, "shiftWidthKnob", 0, S::TextBoxRight, sideTextBoxWidth, standardTextBoxHeight, &glow::value, 0, 0 },
+        { &shiftFeedbackKnob, "shiftFeedbackKnob", 0, S::TextBoxAbove, standardTextBoxWidth, standardTextBoxHeight, &glow::value, 0, 3 },
+        { &globalFeedbackKnob, "globalFeedbackKnob", 0, S::TextBoxAbove, standardTextBoxWidth, standardTextBoxHeight, &glow::value, 0, 3 },
+        { &lfoRateKnob, "lfoRateKnob", 1, S::TextBoxRight, sideTextBoxWidth, standardTextBoxHeight, &glow::center, justifyCentredLeft, 0 },
+        { &lfoRatioKnob, "lfoRatioKnob", 0, S::TextBoxRight, sideTextBoxWidth, standardTextBoxHeight, nullptr, justifyCentredLeft, 0 },
+        { &delayStereoKnob, "delayStereoKnob", 0, S::TextBoxLeft, sideTextBoxWidth, standardTextBoxHeight, &glow::ms, 0, 0 },
     };
 
     const auto setUp = [this] (const KnobSetup& k)
     {
         auto& s = *k.knob;
+        s.setComponentID (k.name);
         s.setSliderStyle (juce::Slider::RotaryVerticalDrag);
         s.setRotaryParameters (static_cast<float> (knobStartAngle), static_cast<float> (knobEndAngle), true);
         s.setColour (juce::Slider::textBoxBackgroundColourId, orvane::Palette::transparent);
@@ -296,13 +307,17 @@ void OrvaneAudioProcessorEditor::buildKnobs()
     // the glide knobs appear with key follow
     for (auto* glide : { &glideOnsetKnob, &glideOffsetKnob })
     {
-        setUp ({ glide, 0, S::NoTextBox, 0, 0, nullptr, 0, 0 });
+        setUp ({ glide, glide == &glideOnsetKnob ? "glideOnsetKnob" : "glideOffsetKnob", 0, S::NoTextBox, 0, 0, nullptr, 0, 0 });
         glide->setVisible (false);
     }
 
     formulaDisplay = std::make_unique<orvane::standin::Blank>();
     clipLed = std::make_unique<orvane::standin::Blank>();
     notchSlider = std::make_unique<orvane::standin::Blank>();
+
+    formulaDisplay->setComponentID ("formulaDisplay");
+    clipLed->setComponentID ("clipLed");
+    notchSlider->setComponentID ("notchSlider");
 
     for (auto* c : { formulaDisplay.get(), clipLed.get(), notchSlider.get() })
         addAndMakeVisible (*c);
@@ -316,6 +331,7 @@ void OrvaneAudioProcessorEditor::buildLabels()
     struct LabelSetup
     {
         juce::Label* label;
+        const char* name;
         const char* text;
         float height;
         juce::Justification justification;
@@ -323,23 +339,24 @@ void OrvaneAudioProcessorEditor::buildLabels()
 
     const auto centred = juce::Justification (juce::Justification::centred);
     const LabelSetup header[] {
-        { &centerLabel, "CENTER", labelFontHeight, centred },
-        { &spreadLabel, "SPREAD", labelFontHeight, centred },
-        { &formulaLabel, "FORMULA", labelFontHeight, centred },
+        { &centerLabel, "centerLabel", "CENTER", labelFontHeight, centred },
+        { &spreadLabel, "spreadLabel", "SPREAD", labelFontHeight, centred },
+        { &formulaLabel, "formulaLabel", "FORMULA", labelFontHeight, centred },
     };
     const LabelSetup controls[] {
-        { &delayLabel, "DELAY (ms)", labelFontHeight, juce::Justification::centredLeft },
-        { &shiftLabel, "SHIFT", labelFontHeight, juce::Justification::centredRight },
-        { &lrLabel, "L/R", labelFontHeight, juce::Justification::centredRight },
-        { &stereoLabel, "STEREO", smallLabelFontHeight, centred },
-        { &feedbackLabel, "FEEDBACK", labelFontHeight, centred },
-        { &lfoLabel, "LFO HZ", labelFontHeight, juce::Justification::centredLeft },
-        { &delayStereoLabel, "DLY M/S", smallLabelFontHeight, centred },
-        { &matrixFeedbackLabel, "Matrix F.B.", labelFontHeight, centred },
+        { &delayLabel, "delayLabel", "DELAY (ms)", labelFontHeight, juce::Justification::centredLeft },
+        { &shiftLabel, "shiftLabel", "SHIFT", labelFontHeight, juce::Justification::centredRight },
+        { &lrLabel, "lrLabel", "L/R", labelFontHeight, juce::Justification::centredRight },
+        { &stereoLabel, "stereoLabel", "STEREO", smallLabelFontHeight, centred },
+        { &feedbackLabel, "feedbackLabel", "FEEDBACK", labelFontHeight, centred },
+        { &lfoLabel, "lfoLabel", "LFO HZ", labelFontHeight, juce::Justification::centredLeft },
+        { &delayStereoLabel, "delayStereoLabel", "DLY M/S", smallLabelFontHeight, centred },
+        { &matrixFeedbackLabel, "matrixFeedbackLabel", "Matrix F.B.", labelFontHeight, centred },
     };
 
     const auto setUp = [] (const LabelSetup& l)
     {
+        l.label->setComponentID (l.name);
         l.label->setText (l.text, juce::dontSendNotification);
         l.label->setJustificationType (l.justification);
         l.label->setFont (orvane::uiFont (l.height, orvane::FontWeight::bold));
