@@ -422,31 +422,7 @@ void OrvaneAudioProcessorEditor::listenToModes()
 
 void OrvaneAudioProcessorEditor::refreshLookColours()
 {
-    // DspLookAndFeel takes over this table; until then the framework's look gets it here.
-    const auto& p = orvane::palette();
-    const std::pair<int, juce::Colour> colours[] {
-        { juce::Slider::textBoxTextColourId, p.T3 },
-        { juce::Slider::textBoxOutlineColourId, orvane::Palette::transparent },
-        { juce::Slider::textBoxBackgroundColourId, orvane::Palette::transparent },
-        { juce::Label::textColourId, p.T3 },
-        { juce::TextButton::buttonColourId, p.T1L },
-        { juce::TextButton::buttonOnColourId, p.T5D },
-        { juce::TextButton::textColourOffId, p.T3 },
-        { juce::TextButton::textColourOnId, p.T5 },
-        { juce::ComboBox::backgroundColourId, p.T1L },
-        { juce::ComboBox::textColourId, p.T4 },
-        { juce::ComboBox::outlineColourId, p.T2 },
-        { juce::ComboBox::arrowColourId, p.T5 },
-        { juce::PopupMenu::backgroundColourId, p.T1L },
-        { juce::PopupMenu::textColourId, p.T4 },
-        { juce::PopupMenu::highlightedBackgroundColourId, p.T5D },
-        { juce::Slider::rotarySliderFillColourId, p.T5 },
-        { juce::Slider::rotarySliderOutlineColourId, p.T2M },
-        { juce::Slider::thumbColourId, p.T5 },
-    };
-
-    for (const auto& [id, colour] : colours)
-        lookAndFeel.setColour (id, colour);
+    lookAndFeel.refreshColours();
 }
 
 // --- layout and painting --------------------------------------------------------------------

@@ -77,7 +77,7 @@ TEST_F (EditorTest, TheBackdropAndPanelsPaintInTheInstanceTheme)
 {
     for (const int theme : { 0, 5 })
     {
-        for (const float scale : { 1.0f, 1.5f })
+        for (const float scale : { 1.0f, 1.5f, 2.0f })
         {
             SCOPED_TRACE (juce::String (orvane::themeTable()[static_cast<size_t> (theme)].name) + " at " + juce::String (scale));
             processor.uiTheme = theme;
