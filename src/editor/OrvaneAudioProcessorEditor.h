@@ -57,6 +57,9 @@ public:
     orvane::EditorLayout currentLayout() const noexcept;
 
 private:
+    void chooseThemeAtOpening();
+    void initialiseScale();
+    void wireSizeGrip();
     void buildKnobs();
     void buildLabels();
     void attachKnobs();
