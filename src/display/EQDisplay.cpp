@@ -40,6 +40,8 @@ constexpr juce::uint8 labelShadowAlpha = 153;
 
 constexpr float curveWidth = 2.4f;
 constexpr float wideGlowAlpha = 0.85f, narrowGlowAlpha = 0.45f;
+constexpr int wideGlowRadius = 9, narrowGlowRadius = 4;
+constexpr float minimumPixelScale = 0.25f;
 constexpr float fillBottomAlpha = 0.3f, fillTopAlpha = 0.02f;
 constexpr int glowMargin = 14;   // below the baseline, room for the widest glow
 
@@ -165,8 +167,7 @@ void EQDisplay::scrollSpectrogram()
     const auto& fifo = processor.analysis().fifo;
     const double sr = sampleRate();
     const int writeIndex = fifo.nextWriteIndex();
-    analyser.analyse (fifo, SpectrumAnalyser::Channel::left, writeIndex, sr, gainDb, levelsLeft);
-    analyser.analyse (fifo, SpectrumAnalyser::Channel::right, writeIndex, sr, gainDb, levelsRight);
+    analyser.analyse (fifo, writeIndex, sr, gainDb, levelsLeft, levelsRight);
 
     scrollCarry += scrollRows;
     const float whole = std::floor (scrollCarry);
@@ -295,21 +296,19 @@ void EQDisplay::paintCurve (juce::Graphics& g, float y0)
     const auto top = static_cast<float> (labelStrip);
     curve.compute (processor.analysis().response, sampleRate(), getWidth(), top, y0);
 
-    if (curve.line().isEmpty())
-        return;
-
-    juce::PathStrokeType (curveWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-        .createStrokedPath (strokedCurve, curve.line());
-
-    glow.render (strokedCurve, { 0, 0, getWidth(), juce::jmin (getHeight(), static_cast<int> (std::ceil (y0)) + glowMargin) });
-    glow.draw (g, p.T5.withAlpha (wideGlowAlpha * hoverAlpha), p.T5.withAlpha (narrowGlowAlpha * hoverAlpha));
-
-    g.setColour (p.T5.withAlpha (hoverAlpha));
-    g.fillPath (strokedCurve);
-
-    g.setGradientFill (juce::ColourGradient (p.T5.withAlpha (fillBottomAlpha * hoverAlpha), 0.0f, y0,
-                                             p.T5.withAlpha (fillTopAlpha * hoverAlpha), 0.0f, top, false));
-    g.fillPath (curve.region());
+    const auto area = juce::Rectangle<int> (0, 0, getWidth(), juce::jmin (getHeight(), static_cast<int> (std::ceil (y0)) + glowMargin));
+    const float scale = juce::jmax (minimumPixelScale, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const CurveLayer::Look look { p.T5,
+                                  curveWidth,
+                                  hoverAlpha,
+                                  wideGlowAlpha * hoverAlpha,
+                                  narrowGlowAlpha * hoverAlpha,
+                                  wideGlowRadius,
+                                  narrowGlowRadius,
+                                  fillBottomAlpha * hoverAlpha,
+                                  fillTopAlpha * hoverAlpha };
+    curveLayer.render (curve, top, y0, area, scale, look);
+    curveLayer.draw (g);
 }
 
 void EQDisplay::paintLabels (juce::Graphics& g) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/CurveGlow.h"
+#include "display/CurveLayer.h"
 #include "display/ResponseCurve.h"
 #include "display/SpectrogramRing.h"
 #include "display/SpectrumAnalyser.h"
@@ -95,8 +95,7 @@ private:
     float gainDb = 0.0f;
 
     orvane::ResponseCurve curve;
-    orvane::CurveGlow glow;
-    juce::Path strokedCurve;
+    orvane::CurveLayer curveLayer;
     orvane::WordmarkSplash splash;
     bool wasShowing = false;
 

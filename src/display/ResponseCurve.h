@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <vector>
 
 namespace orvane
@@ -26,27 +27,22 @@ public:
     int lastColumn() const noexcept { return first + static_cast<int> (heights.size()) - 1; }
     float yAt (int column) const noexcept { return heights[static_cast<size_t> (column - first)]; }
 
-    const juce::Path& line() const noexcept { return curve; }      // through every column
-    const juce::Path& region() const noexcept { return above; }    // between the line and the top
-
-    // The mix's depth in dB at one frequency, as the display evaluates it: |1 + H| / 2 with H the
-    // product of the snapshot's sections.
-    static double mixDb (const ResponseSnapshot& snapshot, int sections, double cosW, double sinW, double cos2W,
-                         double sin2W) noexcept;
 
 private:
     void mapColumns (int width, double sampleRate);
+    double columnDepthDb (int column, int sections) const noexcept;
 
-    struct Phasor
+    // cos and sin of w and 2w at the sub-positions of each column, subPositions to a column
+    struct Phasors
     {
-        double c1, s1, c2, s2;   // cos and sin of w and 2w
+        std::array<double, subPositions> c1, s1, c2, s2;
     };
 
-    std::vector<Phasor> phasors;   // subPositions per column
+    std::vector<Phasors> phasors;
+    std::array<double, maxSections> b0 {}, b1 {};   // one frame's coefficients, read once
     std::vector<float> heights;
     int mappedWidth = 0;
     double mappedRate = 0.0;
     int first = 2;
-    juce::Path curve, above;
 };
 } // namespace orvane

@@ -9,19 +9,13 @@
 
 namespace orvane
 {
-// One channel of the analysis ring turned into an intensity 0..1 per display column: the newest
-// samples under a Hann window, a real FFT, the strongest bin of each column's frequency span (or
-// the two nearest bins where the span is narrower than a bin), a 5 dB-per-octave tilt about
-// 1 kHz and a 60 dB range above black.
+// Both channels of the analysis ring turned into an intensity 0..1 per display column: the
+// newest samples under a Hann window, a forward FFT, the strongest bin of each column's
+// frequency span (or the two nearest bins where the span is narrower than a bin), a
+// 5 dB-per-octave tilt about 1 kHz and a 60 dB range above black.
 class SpectrumAnalyser
 {
 public:
-    enum class Channel
-    {
-        left,
-        right
-    };
-
     static constexpr int minSize = 256;
     static constexpr int maxSize = AnalysisFifo::size;
     static constexpr int defaultSize = 4096;
@@ -35,10 +29,10 @@ public:
 
     static int sizeFor (int bands) noexcept;
 
-    // Fills one level per element of `levels`. After the first call for a column count, sample
-    // rate and size, it allocates nothing.
-    void analyse (const AnalysisFifo& fifo, Channel channel, int writeIndex, double sampleRate, float gainDb,
-                  std::vector<float>& levels);
+    // Fills one level per element of `left` and `right` (the same count). After the first call
+    // for a column count, sample rate and size, it allocates nothing.
+    void analyse (const AnalysisFifo& fifo, int writeIndex, double sampleRate, float gainDb, std::vector<float>& left,
+                  std::vector<float>& right);
 
 private:
     // What a column reads from the spectrum: either the two bins it interpolates between, or the
@@ -52,12 +46,14 @@ private:
     };
 
     void mapColumns (int columns, double sampleRate);
-    float columnMagnitude (const ColumnSpan& span) const noexcept;
+    void transform (const AnalysisFifo& fifo, int writeIndex);
+    void toLevels (const std::vector<float>& magnitude, float gainDb, std::vector<float>& levels) const;
 
     int fftSize = defaultSize;
     std::unique_ptr<juce::dsp::FFT> fft;
-    std::unique_ptr<juce::dsp::WindowingFunction<float>> window;
-    std::vector<float> work;
+    std::vector<float> window;   // the framework's Hann table, not normalised
+    std::vector<juce::dsp::Complex<float>> input, spectrum;
+    std::vector<float> magnitudeLeft, magnitudeRight;   // bins 0 .. size / 2
     std::vector<ColumnSpan> spans;
     double mappedRate = 0.0;
     int mappedSize = 0;

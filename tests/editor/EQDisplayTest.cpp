@@ -182,7 +182,7 @@ TEST (EQDisplaySpectrum, PeakDoesNotDependOnTheAnalysisSizeAndFollowsTheGain)
     for (size_t i = 0; i < left.size(); ++i)
     {
         left[i] = sine (1000.0) (static_cast<int> (i));
-        right[i] = 0.25f * left[i];
+        right[i] = sine (4000.0, 0.25) (static_cast<int> (i));
     }
 
     feed.fifo.pushRun (left.data(), right.data(), orvane::AnalysisFifo::size);
@@ -194,16 +194,21 @@ TEST (EQDisplaySpectrum, PeakDoesNotDependOnTheAnalysisSizeAndFollowsTheGain)
         float left, right;
     };
 
-    for (const auto& c : { Case { 256, 0.0f, 0.8f, 0.6f }, Case { 4096, 0.0f, 0.8f, 0.6f }, Case { 8192, 0.0f, 0.8f, 0.6f },
-                           Case { 4096, -24.0f, 0.4f, 0.2f }, Case { 4096, 24.0f, 1.0f, 1.0f } })
+    for (const auto& c : { Case { 256, 0.0f, 0.8f, 0.767f }, Case { 4096, 0.0f, 0.8f, 0.767f }, Case { 8192, 0.0f, 0.8f, 0.767f },
+                           Case { 4096, -24.0f, 0.4f, 0.367f }, Case { 4096, 24.0f, 1.0f, 1.0f } })
     {
         SCOPED_TRACE (juce::String (c.size) + " points, gain " + juce::String (c.gainDb));
         orvane::SpectrumAnalyser analyser (c.size);
         std::vector<float> levelsLeft (542), levelsRight (542);
-        analyser.analyse (feed.fifo, orvane::SpectrumAnalyser::Channel::left, 0, sampleRate, c.gainDb, levelsLeft);
-        analyser.analyse (feed.fifo, orvane::SpectrumAnalyser::Channel::right, 0, sampleRate, c.gainDb, levelsRight);
-        EXPECT_NEAR (*std::max_element (levelsLeft.begin(), levelsLeft.end()), c.left, 0.03f);
-        EXPECT_NEAR (*std::max_element (levelsRight.begin(), levelsRight.end()), c.right, 0.03f);   // 12 dB lower
+        analyser.analyse (feed.fifo, 0, sampleRate, c.gainDb, levelsLeft, levelsRight);
+        const auto peakLeft = std::max_element (levelsLeft.begin(), levelsLeft.end());
+        const auto peakRight = std::max_element (levelsRight.begin(), levelsRight.end());
+        EXPECT_NEAR (*peakLeft, c.left, 0.03f);
+        EXPECT_NEAR (*peakRight, c.right, 0.03f);   // 12 dB lower, 10 dB more tilt two octaves up
+
+        // each channel's tone stays in its own channel
+        EXPECT_LT (levelsRight[static_cast<size_t> (peakLeft - levelsLeft.begin())], 0.1f);
+        EXPECT_LT (levelsLeft[static_cast<size_t> (peakRight - levelsRight.begin())], 0.1f);
     }
 }
 
