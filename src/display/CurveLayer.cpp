@@ -44,15 +44,6 @@ std::vector<int> boxPassesFor (float variance)
 
 float shadowVariance (int radius, float scale) { return 4.0f * static_cast<float> (radius) / 3.0f * scale * scale; }
 
-// Distance from p to the segment a-b.
-float distanceToSegment (juce::Point<float> p, juce::Point<float> a, juce::Point<float> b) noexcept
-{
-    const auto ab = b - a, ap = p - a;
-    const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
-    const float t = lengthSquared > 0.0f ? juce::jlimit (0.0f, 1.0f, (ap.x * ab.x + ap.y * ab.y) / lengthSquared) : 0.0f;
-    return p.getDistanceFrom (a + ab * t);
-}
-
 // Fraction of [low, high) inside [from, to).
 float overlap (float low, float high, float from, float to) noexcept { return juce::jmax (0.0f, juce::jmin (high, to) - juce::jmax (low, from)); }
 } // namespace
@@ -92,15 +83,18 @@ void CurveLayer::draw (juce::Graphics& g) const
 }
 
 // Coverage of the line: round-jointed and round-ended, as the distance to the polyline through
-// the column points, anti-aliased over one screen pixel. Only the rows near each column's
-// segments are visited.
+// the column points, anti-aliased over one screen pixel. Each screen column visits, for each
+// segment within reach, only the rows that segment can reach.
 void CurveLayer::rasteriseLine (const ResponseCurve& curve, float halfLineWidth)
 {
     line.assign (static_cast<size_t> (width * height), 0);
+    nearest.resize (static_cast<size_t> (height));
     const float s = pixelScale;
     const float reach = halfLineWidth + 1.0f / s;
+    const float reachSquared = reach * reach;
+    const float oy = static_cast<float> (region.getY());
     const int first = curve.firstColumn(), last = curve.lastColumn();
-    const auto vertex = [&] (int c) { return juce::Point<float> (static_cast<float> (c), curve.yAt (c)); };
+    const auto rowOf = [&] (float y) { return (y - oy) * s; };
 
     for (int px = 0; px < width; ++px)
     {
@@ -111,27 +105,48 @@ void CurveLayer::rasteriseLine (const ResponseCurve& curve, float halfLineWidth)
         if (from > to)
             continue;
 
-        float low = vertex (from).y, high = low;
+        int columnFrom = height, columnTo = -1;
 
-        for (int c = from; c <= to; ++c)
+        // a lone point when the curve has one column, else the segments from..to
+        for (int c = from; c <= juce::jmax (from, to - 1); ++c)
         {
-            low = juce::jmin (low, vertex (c).y);
-            high = juce::jmax (high, vertex (c).y);
+            const juce::Point<float> a (static_cast<float> (c), curve.yAt (c));
+            const juce::Point<float> b = c < to ? juce::Point<float> (static_cast<float> (c + 1), curve.yAt (c + 1)) : a;
+            const int rowFrom = juce::jmax (0, static_cast<int> (std::floor (rowOf (juce::jmin (a.y, b.y) - reach))));
+            const int rowTo = juce::jmin (height - 1, static_cast<int> (std::ceil (rowOf (juce::jmax (a.y, b.y) + reach))));
+
+            for (int py = juce::jmin (rowFrom, columnFrom); py < columnFrom; ++py)
+                nearest[static_cast<size_t> (py)] = reachSquared;
+
+            for (int py = columnTo + 1; py <= juce::jmax (rowTo, columnTo); ++py)
+                nearest[static_cast<size_t> (py)] = reachSquared;
+
+            columnFrom = juce::jmin (columnFrom, rowFrom);
+            columnTo = juce::jmax (columnTo, rowTo);
+
+            const auto ab = b - a;
+            const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
+            const float inverse = lengthSquared > 0.0f ? 1.0f / lengthSquared : 0.0f;
+
+            for (int py = rowFrom; py <= rowTo; ++py)
+            {
+                const juce::Point<float> ap (x - a.x, oy + (static_cast<float> (py) + 0.5f) / s - a.y);
+                const float t = juce::jlimit (0.0f, 1.0f, (ap.x * ab.x + ap.y * ab.y) * inverse);
+                const float gx = ap.x - ab.x * t, gy = ap.y - ab.y * t;
+                auto& best = nearest[static_cast<size_t> (py)];
+                best = juce::jmin (best, gx * gx + gy * gy);
+            }
         }
 
-        const int rowFrom = juce::jmax (0, static_cast<int> (std::floor ((low - reach - static_cast<float> (region.getY())) * s)));
-        const int rowTo = juce::jmin (height - 1, static_cast<int> (std::ceil ((high + reach - static_cast<float> (region.getY())) * s)));
-
-        for (int py = rowFrom; py <= rowTo; ++py)
+        for (int py = columnFrom; py <= columnTo; ++py)
         {
-            const juce::Point<float> p (x, static_cast<float> (region.getY()) + (static_cast<float> (py) + 0.5f) / s);
-            float d = p.getDistanceFrom (vertex (from));
+            const float squared = nearest[static_cast<size_t> (py)];
 
-            for (int c = from; c < to; ++c)
-                d = juce::jmin (d, distanceToSegment (p, vertex (c), vertex (c + 1)));
-
-            const float coverage = juce::jlimit (0.0f, 1.0f, (halfLineWidth - d) * s + 0.5f);
-            line[static_cast<size_t> (py * width + px)] = static_cast<juce::uint8> (255.0f * coverage + 0.5f);
+            if (squared < reachSquared)
+            {
+                const float coverage = juce::jlimit (0.0f, 1.0f, (halfLineWidth - std::sqrt (squared)) * s + 0.5f);
+                line[static_cast<size_t> (py * width + px)] = static_cast<juce::uint8> (255.0f * coverage + 0.5f);
+            }
         }
     }
 }
@@ -227,56 +242,74 @@ void CurveLayer::transpose (const std::vector<juce::uint8>& from, std::vector<ju
 }
 
 // Stacks the glows (sampled back up from their grid), the line and the fill into one coverage
-// of the one colour.
+// of the one colour, row by row.
 void CurveLayer::compose (const ResponseCurve& curve, float top, float baseline, const Look& look)
 {
     const float s = pixelScale;
-    const float toUnit = 1.0f / 255.0f;
-    const auto solid = look.colour.withAlpha (1.0f).getPixelARGB();
     const auto left = static_cast<float> (curve.firstColumn()), right = static_cast<float> (curve.lastColumn());
     const float ox = static_cast<float> (region.getX()), oy = static_cast<float> (region.getY());
-    const juce::Image::BitmapData out (picture, juce::Image::BitmapData::writeOnly);
 
-    const auto glowAt = [this] (const std::vector<juce::uint8>& grid, float gx, float gy)
-    {
-        const float fx = juce::jlimit (0.0f, static_cast<float> (halfWidth - 1), gx);
-        const float fy = juce::jlimit (0.0f, static_cast<float> (halfHeight - 1), gy);
-        const int x0 = static_cast<int> (fx), y0 = static_cast<int> (fy);
-        const int x1 = juce::jmin (x0 + 1, halfWidth - 1), y1 = juce::jmin (y0 + 1, halfHeight - 1);
-        const float u = fx - static_cast<float> (x0), v = fy - static_cast<float> (y0);
-        const auto at = [&] (int x, int y) { return static_cast<float> (grid[static_cast<size_t> (y * halfWidth + x)]); };
-        const float upper = at (x0, y0) + u * (at (x1, y0) - at (x0, y0));
-        const float lower = at (x0, y1) + u * (at (x1, y1) - at (x0, y1));
-        return upper + v * (lower - upper);
-    };
+    // per screen column: the fill's span (between the curve and the top, within the curve's
+    // first and last column) and where the column falls on the glows' grid
+    columns.resize (static_cast<size_t> (width));
 
     for (int px = 0; px < width; ++px)
     {
-        // the fill's extent in this screen column: between the curve and the top, within the
-        // curve's first and last column
+        auto& col = columns[static_cast<size_t> (px)];
         const float x0 = ox + static_cast<float> (px) / s, x1 = ox + static_cast<float> (px + 1) / s;
-        const float across = overlap (x0, x1, left, right) * s;
         const float xc = juce::jlimit (left, right, (x0 + x1) / 2.0f);
-        const int c = juce::jmin (static_cast<int> (xc), curve.lastColumn() - 1);
-        const float yc = c < curve.firstColumn() ? curve.yAt (curve.firstColumn())
-                                                 : curve.yAt (c) + (xc - static_cast<float> (c)) * (curve.yAt (juce::jmin (c + 1, curve.lastColumn())) - curve.yAt (c));
-        const float fillLow = juce::jmin (yc, top), fillHigh = juce::jmax (yc, top);
-        const float gx = (static_cast<float> (px) + 0.5f) / 2.0f - 0.5f;
+        const int c = juce::jlimit (curve.firstColumn(), juce::jmax (curve.firstColumn(), curve.lastColumn() - 1), static_cast<int> (xc));
+        const int next = juce::jmin (c + 1, curve.lastColumn());
+        const float yc = curve.yAt (c) + (xc - static_cast<float> (c)) * (curve.yAt (next) - curve.yAt (c));
+        col.fillLow = juce::jmin (yc, top);
+        col.fillHigh = juce::jmax (yc, top);
+        col.across = overlap (x0, x1, left, right) * s;
+        const float gx = juce::jlimit (0.0f, static_cast<float> (halfWidth - 1), (static_cast<float> (px) + 0.5f) / 2.0f - 0.5f);
+        col.gridX = juce::jmin (static_cast<int> (gx), juce::jmax (0, halfWidth - 2));
+        col.gridU = gx - static_cast<float> (col.gridX);
+    }
 
-        for (int py = 0; py < height; ++py)
+    wideRow.resize (static_cast<size_t> (halfWidth) + 1);
+    narrowRow.resize (static_cast<size_t> (halfWidth) + 1);
+    const float wideAlpha = look.wideAlpha / 255.0f, narrowAlpha = look.narrowAlpha / 255.0f, lineAlpha = look.lineAlpha / 255.0f;
+    const float red = look.colour.getRed(), green = look.colour.getGreen(), blue = look.colour.getBlue();
+    const juce::Image::BitmapData out (picture, juce::Image::BitmapData::writeOnly);
+
+    for (int py = 0; py < height; ++py)
+    {
+        const float y0 = oy + static_cast<float> (py) / s, y1 = oy + static_cast<float> (py + 1) / s;
+        const float gradient = juce::jlimit (0.0f, 1.0f, ((y0 + y1) / 2.0f - baseline) / (top - baseline));
+        const float fillAlpha = s * (look.fillAlphaAtBaseline + gradient * (look.fillAlphaAtTop - look.fillAlphaAtBaseline));
+
+        // this row of both glows, between the two grid rows around it
+        const float gy = juce::jlimit (0.0f, static_cast<float> (halfHeight - 1), (static_cast<float> (py) + 0.5f) / 2.0f - 0.5f);
+        const int upper = static_cast<int> (gy), lower = juce::jmin (upper + 1, halfHeight - 1);
+        const float v = gy - static_cast<float> (upper);
+
+        for (int hx = 0; hx < halfWidth; ++hx)
         {
-            const float y0 = oy + static_cast<float> (py) / s, y1 = oy + static_cast<float> (py + 1) / s;
-            const float gradient = juce::jlimit (0.0f, 1.0f, ((y0 + y1) / 2.0f - baseline) / (top - baseline));
-            const float fill = across * overlap (y0, y1, fillLow, fillHigh) * s
-                               * (look.fillAlphaAtBaseline + gradient * (look.fillAlphaAtTop - look.fillAlphaAtBaseline));
-            const float gy = (static_cast<float> (py) + 0.5f) / 2.0f - 0.5f;
-            const float clear = (1.0f - look.wideAlpha * toUnit * glowAt (wide, gx, gy))
-                                * (1.0f - look.narrowAlpha * toUnit * glowAt (narrow, gx, gy))
-                                * (1.0f - look.lineAlpha * toUnit * static_cast<float> (line[static_cast<size_t> (py * width + px)]))
-                                * (1.0f - fill);
-            auto pixel = solid;
-            pixel.multiplyAlpha (1.0f - clear);
-            *reinterpret_cast<juce::PixelARGB*> (out.getPixelPointer (px, py)) = pixel;
+            const auto at = [&] (const std::vector<juce::uint8>& grid, int row) { return static_cast<float> (grid[static_cast<size_t> (row * halfWidth + hx)]); };
+            wideRow[static_cast<size_t> (hx)] = wideAlpha * (at (wide, upper) + v * (at (wide, lower) - at (wide, upper)));
+            narrowRow[static_cast<size_t> (hx)] = narrowAlpha * (at (narrow, upper) + v * (at (narrow, lower) - at (narrow, upper)));
+        }
+
+        wideRow[static_cast<size_t> (halfWidth)] = wideRow[static_cast<size_t> (halfWidth - 1)];
+        narrowRow[static_cast<size_t> (halfWidth)] = narrowRow[static_cast<size_t> (halfWidth - 1)];
+
+        const auto* lineRow = line.data() + py * width;
+        auto* target = reinterpret_cast<juce::PixelARGB*> (out.getLinePointer (py));
+
+        for (int px = 0; px < width; ++px)
+        {
+            const auto& col = columns[static_cast<size_t> (px)];
+            const auto g = static_cast<size_t> (col.gridX);
+            const float w = wideRow[g] + col.gridU * (wideRow[g + 1] - wideRow[g]);
+            const float n = narrowRow[g] + col.gridU * (narrowRow[g + 1] - narrowRow[g]);
+            const float fill = col.across * overlap (y0, y1, col.fillLow, col.fillHigh) * fillAlpha;
+            const float clear = (1.0f - w) * (1.0f - n) * (1.0f - lineAlpha * static_cast<float> (lineRow[px])) * (1.0f - fill);
+            const float a = 1.0f - clear;
+            target[px].setARGB (static_cast<juce::uint8> (255.0f * a + 0.5f), static_cast<juce::uint8> (red * a + 0.5f),
+                                static_cast<juce::uint8> (green * a + 0.5f), static_cast<juce::uint8> (blue * a + 0.5f));
         }
     }
 }

@@ -47,5 +47,16 @@ private:
     juce::Image picture;
     std::vector<juce::uint8> line, wide, narrow, turned, scratch;
     std::vector<int> sums;
+
+    struct ScreenColumn
+    {
+        float fillLow, fillHigh, across;   // the fill's rows in units, and its share of the column
+        int gridX;                          // the glows' grid column at or left of this one
+        float gridU;                        // and the way to the next
+    };
+
+    std::vector<ScreenColumn> columns;
+    std::vector<float> wideRow, narrowRow;
+    std::vector<float> nearest;   // squared distance to the line, one screen column
 };
 } // namespace orvane

@@ -131,12 +131,23 @@ void findRows (std::vector<float>& alpha, int w, int h, int& top, int& bottom)
 
 float ramp (float x) noexcept { return juce::jlimit (0.0f, 1.0f, x); }
 
-juce::PixelARGB over (juce::PixelARGB under, juce::Colour colour, float alpha) noexcept
+// A premultiplied colour in floats, 0..255, for stacking layers with "over".
+struct Paint
 {
-    juce::PixelARGB top (colour.withAlpha (alpha).getPixelARGB());
-    under.blend (top);
-    return under;
-}
+    float r = 0, g = 0, b = 0, a = 0;
+
+    Paint over (juce::Colour c, float alpha) const noexcept
+    {
+        const float keep = 1.0f - alpha;
+        return { c.getRed() * alpha + r * keep, c.getGreen() * alpha + g * keep, c.getBlue() * alpha + b * keep, alpha + a * keep };
+    }
+
+    juce::PixelARGB pixel() const noexcept
+    {
+        const auto byte = [] (float v) { return static_cast<juce::uint8> (juce::jlimit (0.0f, 255.0f, v + 0.5f)); };
+        return juce::PixelARGB (byte (255.0f * a), byte (r), byte (g), byte (b));
+    }
+};
 } // namespace
 
 void WordmarkSplash::start (juce::Random& random)
@@ -269,7 +280,7 @@ void WordmarkSplash::prepareNoise (juce::Colour accentA, juce::Colour accentB)
             const int cx = x / cellSize, cy = y / cellSize;
             const float jitter = jitterLow + (jitterHigh - jitterLow) * unitHash (cx, cy);
             const auto lift = [jitter] (juce::uint8 c) { return static_cast<juce::uint8> (juce::jmin (255.0f, c * jitter)); };
-            inkColour[i] = juce::PixelARGB (255, lift (base.getRed()), lift (base.getGreen()), lift (base.getBlue()));
+            inkColour[i] = juce::Colour (lift (base.getRed()), lift (base.getGreen()), lift (base.getBlue()));
             glowReach[i] = 0.5f + 0.5f * valueNoise (static_cast<float> (x) * glowNoiseScale + noiseY, static_cast<float> (y) * glowNoiseScale + noiseX);
             revealAt[i] = revealSpreadTicks * unitHash (cx + 7919, cy + 104729);
         }
@@ -299,9 +310,7 @@ void WordmarkSplash::render (juce::Colour accentA, juce::Colour accentB)
         for (int x = 0; x < width; ++x)
         {
             const auto i = static_cast<size_t> (y * width + x);
-            juce::PixelARGB pixel (0, 0, 0, 0);
-            pixel = over (pixel, emblemColour, emblem.alpha[i] * makerAlpha);
-            pixel = over (pixel, letteringColour, lettering.alpha[i] * makerAlpha);
+            const auto paint = Paint().over (emblemColour, emblem.alpha[i] * makerAlpha).over (letteringColour, lettering.alpha[i] * makerAlpha);
 
             float ink = product.alpha[i] * ramp ((k - revealAt[i]) / revealFadeTicks);
             const float reach = glow * glowReach[i];
@@ -312,9 +321,7 @@ void WordmarkSplash::render (juce::Colour accentA, juce::Colour accentB)
                 ink = juce::jmax (ink, glowPeakAlpha * falloff * falloff);
             }
 
-            const auto& c = inkColour[i];
-            pixel = over (pixel, juce::Colour (c.getRed(), c.getGreen(), c.getBlue()), ink);
-            *reinterpret_cast<juce::PixelARGB*> (line + x * bits.pixelStride) = pixel;
+            *reinterpret_cast<juce::PixelARGB*> (line + x * bits.pixelStride) = paint.over (inkColour[i], ink).pixel();
         }
     }
 }

@@ -56,7 +56,7 @@ private:
     // per splash and palette
     bool noiseReady = false;
     juce::Colour noiseAccentA, noiseAccentB;
-    std::vector<juce::PixelARGB> inkColour;
+    std::vector<juce::Colour> inkColour;
     std::vector<float> glowReach, revealAt;
 
     juce::Image picture;
