@@ -36,7 +36,6 @@ struct AxisLabel
 };
 constexpr AxisLabel axisLabels[] { { "100", 100.0f }, { "1k", 1000.0f }, { "10k", 10000.0f } };
 constexpr float labelWidth = 32.0f, labelHeight = 15.0f, labelFontHeight = 11.0f;
-constexpr juce::uint8 labelShadowAlpha = 153;
 
 constexpr float curveWidth = 2.4f;
 constexpr float wideGlowAlpha = 0.85f, narrowGlowAlpha = 0.45f;
@@ -47,7 +46,8 @@ constexpr int glowMargin = 14;   // below the baseline, room for the widest glow
 
 constexpr float textLineHeight = 18.0f, textLineFromBottom = 21.0f;
 constexpr float textFontHeight = 15.0f, textHorizontalScale = 1.3f;
-constexpr float textShadowShare = 0.6f, textShare = 0.78f;
+constexpr float shadowShare = 0.6f;   // every text's shadow: black at 0.6 of its alpha (153 of 255)
+constexpr float textLineShare = 0.78f;
 constexpr float readoutFontHeight = 12.0f, readoutWidth = 160.0f, readoutHeight = 15.0f;
 constexpr float readoutFromRight = 168.0f, readoutTop = 14.0f;
 
@@ -61,14 +61,14 @@ juce::RangedAudioParameter& parameterOf (OrvaneAudioProcessor& p, const char* id
     return *parameter;
 }
 
-// A text with its drop shadow: black at 0.6 of the alpha one unit down and right, then the
-// colour at 0.78 of it.
-void drawShadowedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, juce::Colour colour,
-                       float alpha, juce::Justification justification)
+// A text over its shadow one unit down and right: the shadow in black at 0.6 of `alpha`, the
+// text in its colour at `share` of it.
+void drawShadowedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, juce::Justification justification,
+                       juce::Colour colour, float alpha, float share = 1.0f)
 {
-    g.setColour (Palette::black.withAlpha (textShadowShare * alpha));
+    g.setColour (Palette::black.withAlpha (shadowShare * alpha));
     g.drawText (text, box.translated (1.0f, 1.0f), justification, false);
-    g.setColour (colour.withAlpha (textShare * alpha));
+    g.setColour (colour.withAlpha (share * alpha));
     g.drawText (text, box, justification, false);
 }
 } // namespace
@@ -81,7 +81,6 @@ EQDisplay::EQDisplay (OrvaneAudioProcessor& p)
       speedAttachment (speedParameter, [this] (float v) { scrollRows = speedRangeRows * v + speedSlowestRows; })
 {
     setMouseCursor (juce::MouseCursor::CrosshairCursor);
-    setOpaque (false);
     gainAttachment.sendInitialUpdate();
     speedAttachment.sendInitialUpdate();
     startTimer (tickIntervalMs);
@@ -319,10 +318,7 @@ void EQDisplay::paintLabels (juce::Graphics& g) const
     for (const auto& label : axisLabels)
     {
         const auto box = juce::Rectangle<float> (xOfFrequency (label.hz, getWidth()) - labelWidth / 2.0f, 0.0f, labelWidth, labelHeight);
-        g.setColour (Palette::black.withAlpha (labelShadowAlpha));
-        g.drawText (label.text, box.translated (1.0f, 1.0f), juce::Justification::centred, false);
-        g.setColour (p.T3);
-        g.drawText (label.text, box, juce::Justification::centred, false);
+        drawShadowedText (g, label.text, box, juce::Justification::centred, p.T3, 1.0f);
     }
 }
 
@@ -336,16 +332,16 @@ void EQDisplay::paintTextLine (juce::Graphics& g) const
     if (showPresetName && presetAlpha > visibleAlpha)
     {
         const auto name = processor.presetManager.currentPresetName();
-        drawShadowedText (g, name.isEmpty() ? unsavedName : name, box, p.T4, presetAlpha, juce::Justification::centred);
+        drawShadowedText (g, name.isEmpty() ? unsavedName : name, box, juce::Justification::centred, p.T4, presetAlpha, textLineShare);
     }
 
     const float version = (1.0f - hintAlpha) * versionAlpha;
 
     if (version > visibleAlpha)
-        drawShadowedText (g, versionLine, box, p.T4, version, juce::Justification::centred);
+        drawShadowedText (g, versionLine, box, juce::Justification::centred, p.T4, version, textLineShare);
 
     if (hintAlpha > visibleAlpha && hintText.isNotEmpty())
-        drawShadowedText (g, hintText, box, p.T4.interpolatedWith (p.T5, hintAck), hintAlpha, juce::Justification::centred);
+        drawShadowedText (g, hintText, box, juce::Justification::centred, p.T4.interpolatedWith (p.T5, hintAck), hintAlpha, textLineShare);
 }
 
 void EQDisplay::paintReadout (juce::Graphics& g) const
@@ -359,14 +355,8 @@ void EQDisplay::paintReadout (juce::Graphics& g) const
     const auto speed = "SPEED " + juce::String (scrollRows, 1) + "x";
     g.setFont (uiFont (readoutFontHeight, FontWeight::bold));
 
-    for (const auto& [text, justification] : { std::pair { gain, juce::Justification::centredLeft },
-                                                std::pair { speed, juce::Justification::centredRight } })
-    {
-        g.setColour (Palette::black.withAlpha (textShadowShare * overlayAlpha));
-        g.drawText (text, box.translated (1.0f, 1.0f), justification, false);
-        g.setColour (p.T4.withAlpha (overlayAlpha));
-        g.drawText (text, box, justification, false);
-    }
+    drawShadowedText (g, gain, box, juce::Justification::centredLeft, p.T4, overlayAlpha);
+    drawShadowedText (g, speed, box, juce::Justification::centredRight, p.T4, overlayAlpha);
 }
 
 void EQDisplay::paintSplash (juce::Graphics& g)

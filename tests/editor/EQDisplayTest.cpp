@@ -487,3 +487,28 @@ TEST (EQDisplayPictures, NoiseAndASweepThroughTheProcessorAtBothScales)
         EXPECT_GT (rightLit, 0);
     }
 }
+
+TEST (EQDisplayRobustness, TinySizesTickAndPaintWithoutFault)
+{
+    Rig rig;
+    rig.fillRing (noise (0.5f), sine (440.0));
+
+    for (const auto& [w, h] : { std::pair { 0, 0 }, std::pair { 3, 3 }, std::pair { 5, 15 }, std::pair { 40, 20 }, std::pair { 546, 15 } })
+    {
+        SCOPED_TRACE (juce::String (w) + " x " + juce::String (h));
+        rig.display.setSize (w, h);
+        rig.ticks (65);   // through a whole splash
+
+        if (w > 0 && h > 0)
+        {
+            // the panel is painted, with its rounded corners left clear where there is room
+            const auto image = snapshot::of (rig.display);
+            EXPECT_GT (image.getPixelAt (w / 2, h / 2).getAlpha(), 200);
+
+            if (juce::jmin (w, h) >= 16)   // room for the corner of 8
+            {
+                EXPECT_LT (image.getPixelAt (0, 0).getAlpha(), 128);
+            }
+        }
+    }
+}
