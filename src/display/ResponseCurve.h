@@ -2,7 +2,7 @@
 
 #include "dsp/AnalysisFeed.h"
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_core/juce_core.h>
 
 #include <array>
 #include <vector>
@@ -26,7 +26,6 @@ public:
     int firstColumn() const noexcept { return first; }
     int lastColumn() const noexcept { return first + static_cast<int> (heights.size()) - 1; }
     float yAt (int column) const noexcept { return heights[static_cast<size_t> (column - first)]; }
-
 
 private:
     void mapColumns (int width, double sampleRate);
