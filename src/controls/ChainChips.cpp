@@ -1,5 +1,6 @@
 #include "controls/ChainChips.h"
 
+#include "controls/AmberFrame.h"
 #include "controls/ParameterGestures.h"
 #include "look/ComponentProperties.h"
 #include "look/Fonts.h"
@@ -15,8 +16,6 @@ const char* const squashHint = "RMB: Chain Squash on/off";
 constexpr float chipSize = 32.0f;
 constexpr float chipCorner = 5.0f;
 constexpr float labelHeight = 17.0f;
-constexpr int squashGlowAlpha = 140;
-constexpr int squashGlowRadius = 6;
 
 // The chips that a squash sits between: every chip but "x1".
 bool squashable (int chip) noexcept { return chip >= 1; }
@@ -133,9 +132,7 @@ void ChainChips::paint (juce::Graphics& g)
 
         if (isSquashed)
         {
-            juce::DropShadow (Palette::fixedAmber.withAlpha ((juce::uint8) squashGlowAlpha), squashGlowRadius, {}).drawForPath (g, chip);
-            g.setColour (Palette::fixedAmber);
-            g.strokePath (chip, juce::PathStrokeType (1.6f));
+            drawAmberFrame (g, chip);
         }
         else
         {

@@ -44,7 +44,9 @@ ClipLed::ClipLed (OrvaneAudioProcessor& processor)
 
 ClipLed::~ClipLed() { stopTimer(); }
 
-void ClipLed::timerCallback()
+void ClipLed::timerCallback() { poll(); }
+
+void ClipLed::poll()
 {
     const bool on = clipOn != nullptr && gesture::isOn (*clipOn);
     const float target = on ? clipLevel.load (std::memory_order_relaxed) : 0.0f;

@@ -24,6 +24,9 @@ public:
     explicit ClipLed (OrvaneAudioProcessor&);
     ~ClipLed() override;
 
+    // One poll of the meter and the parameter; the timer runs it every tickMs.
+    void poll();
+
     float getLevel() const noexcept { return level; }
     bool showsOn() const noexcept { return isOn; }
 

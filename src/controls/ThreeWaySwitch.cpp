@@ -1,5 +1,6 @@
 #include "controls/ThreeWaySwitch.h"
 
+#include "controls/AmberFrame.h"
 #include "look/Fonts.h"
 #include "look/Palette.h"
 
@@ -11,8 +12,6 @@ const juce::Colour bodyColour { 0xFF1A1E25u };   // the same in every theme
 constexpr float bodyCorner = 5.0f;
 constexpr float segmentCorner = 4.0f;
 constexpr float captionHeight = 12.0f;
-constexpr int frameGlowAlpha = 140;
-constexpr int frameGlowRadius = 6;
 constexpr int selectedGlowAlpha = 87;
 constexpr int selectedGlowRadius = 5;
 constexpr int selectedFillAlpha = 41;
@@ -89,9 +88,7 @@ void ThreeWaySwitch::paint (juce::Graphics& g)
 
     if (highlighted)
     {
-        juce::DropShadow (withByteAlpha (Palette::fixedAmber, frameGlowAlpha), frameGlowRadius, {}).drawForPath (g, body);
-        g.setColour (Palette::fixedAmber);
-        g.strokePath (body, juce::PathStrokeType (1.6f));
+        drawAmberFrame (g, body);
     }
     else
     {
