@@ -126,7 +126,9 @@ void StageTopoOverlay::reposition (juce::Rectangle<int> anchor)
         setTopLeftPosition (topLeft);
 }
 
-void StageTopoOverlay::timerCallback()
+void StageTopoOverlay::timerCallback() { step(); }
+
+void StageTopoOverlay::step()
 {
     if (! anchorProvider)
         return;

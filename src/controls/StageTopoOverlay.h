@@ -39,6 +39,9 @@ public:
 
     void dismiss();
 
+    // One tick: the outside-click check, the anchor's follow-up and the slide; the timer runs it every tickMs.
+    void step();
+
     // Replaces the desktop reading of the outside-click watcher (and makes a child poll it too).
     void setDismissProbe (OutsideClickWatcher::ProbeSource);
 

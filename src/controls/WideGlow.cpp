@@ -10,6 +10,11 @@ namespace
 {
 constexpr int boxPasses = 3;
 
+// The framework's shadow stops spreading at a radius of about this: its rounding to whole
+// levels eats the tails as fast as further passes spread them, so every larger radius draws the
+// same glow. Measured against its output, like the variance below.
+constexpr int spreadLimit = 31;
+
 // Widths of three box passes whose combined variance comes closest to `variance`.
 std::array<int, boxPasses> boxWidthsFor (double variance)
 {
@@ -82,7 +87,7 @@ void drawWideGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colou
     if (radius <= 0 || path.isEmpty())
         return;
 
-    const auto widths = boxWidthsFor (4.0 * radius / 3.0);
+    const auto widths = boxWidthsFor (4.0 * juce::jmin (radius, spreadLimit) / 3.0);
     int reach = 1;
 
     for (auto width : widths)
