@@ -154,12 +154,10 @@ void CurvedNotchSlider::paint (juce::Graphics& g)
     const auto& pal = palette();
     const auto bounds = getLocalBounds();
 
-    grooveLayer.draw (g, bounds, CachedLayer::keyOf ({ bounds.getWidth(), bounds.getHeight(), pal.T0.getARGB(), pal.T4.getARGB() }),
-                      [&] (juce::Graphics& layer) { paintGroove (layer, geo); });
+    grooveLayer.draw (g, bounds, CacheKey().add (pal.T0).add (pal.T4), [&] (juce::Graphics& layer) { paintGroove (layer, geo); });
 
     if (geo.valueX (value) - geo.x0 > 0.5f)
-        valueLayer.draw (g, bounds, CachedLayer::keyOf ({ bounds.getWidth(), bounds.getHeight(), value, pal.T4.getARGB() }),
-                         [&] (juce::Graphics& layer) { paintValueFill (layer, geo); });
+        valueLayer.draw (g, bounds, CacheKey().add (value).add (pal.T4), [&] (juce::Graphics& layer) { paintValueFill (layer, geo); });
 
     paintLabel (g, geo);
 }

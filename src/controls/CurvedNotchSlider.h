@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/CachedLayer.h"
+#include "look/LayerCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -66,7 +66,7 @@ private:
     int value = 12;
     float pluralAmount = 1.0f;
     float labelAlpha = 1.0f;
-    CachedLayer grooveLayer, valueLayer;
+    LayerCache grooveLayer { 1 }, valueLayer { 1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurvedNotchSlider)
 };

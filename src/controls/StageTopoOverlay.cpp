@@ -253,7 +253,7 @@ void StageTopoOverlay::paint (juce::Graphics& g)
     const auto bounds = getLocalBounds();
     const auto panel = bounds.reduced (margin).toFloat();
 
-    panelLayer.draw (g, bounds, CachedLayer::keyOf ({ bounds.getWidth(), bounds.getHeight(), pal.T1L.getARGB(), pal.T2.getARGB() }),
+    panelLayer.draw (g, bounds, CacheKey().add (pal.T1L).add (pal.T2),
                      [&] (juce::Graphics& layer)
                      {
                          juce::Path shape;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/CachedLayer.h"
 #include "controls/OutsideClickWatcher.h"
+#include "look/LayerCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -89,7 +89,7 @@ private:
     bool pollWatcher;
     bool overButton = false;
     bool overHandle = false;
-    CachedLayer panelLayer;
+    LayerCache panelLayer { 1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StageTopoOverlay)
 };

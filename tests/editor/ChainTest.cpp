@@ -1,6 +1,6 @@
 #include "controls/ChainChips.h"
 #include "controls/StageTopoOverlay.h"
-#include "editor/MessagePump.h"
+#include "editor/LookTestSupport.h"
 #include "editor/MouseEvents.h"
 #include "editor/ProcessorFixture.h"
 #include "editor/SnapshotSupport.h"
@@ -101,9 +101,7 @@ TEST_F (ChainChipsTest, HintAndCursorFollowTheChipUnderTheMouse)
         mouse::move (chips, c.chip >= 0 ? chipCentre (c.chip) : juce::Point<float> (17.0f, 35.0f));
         EXPECT_EQ (chips.getHoverChip(), c.chip);
         EXPECT_EQ (chips.getProperties().contains ("hint"), c.hinted);
-
-        if (c.hinted)
-            EXPECT_EQ (chips.getProperties()["hint"].toString(), "RMB: Chain Squash on/off");
+        EXPECT_EQ (chips.getProperties()["hint"].toString(), c.hinted ? "RMB: Chain Squash on/off" : "");
 
         EXPECT_EQ (chips.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor), c.chip >= 0);
     }
@@ -164,7 +162,7 @@ protected:
         if (auto* d = dynamic_cast<StageTopoOverlay*> (opened.getComponent()))
             d->dismiss();
 
-        pumpMessages (20);
+        look::pumpUntil ([this] { return opened == nullptr; }, 500);
     }
 
     StageTopoOverlay* open (juce::Rectangle<int> anchor)
@@ -183,8 +181,7 @@ protected:
 
     bool deletedSoon()
     {
-        pumpMessages (30);
-        return opened == nullptr;
+        return look::pumpUntil ([this] { return opened == nullptr; }, 500);
     }
 
     // the button's middle, the chevron's middle, in drawer coordinates

@@ -49,7 +49,9 @@ TEST (FormulaDisplay, NamesSizesAndShiftsFollowTheEncoder)
             EXPECT_NEAR (got.shift, want.shift, 1.0e-2f);
 
             if (want.alpha > 0.0f)
+            {
                 EXPECT_NEAR (got.alpha, want.alpha, 1.0e-4f);
+            }
         }
     }
 
