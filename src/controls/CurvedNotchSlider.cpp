@@ -1,6 +1,7 @@
 #include "controls/CurvedNotchSlider.h"
 
 #include "controls/WideGlow.h"
+#include "look/Glow.h"
 #include "look/Fonts.h"
 #include "look/Palette.h"
 
@@ -15,6 +16,10 @@ constexpr float hitMarginY = 10.0f;
 constexpr float topSampleStep = 3.0f;
 constexpr float endFadeWidth = 28.0f;
 constexpr float glowExponent = 0.42f;
+// Glow radii grow with the glow intensity e (0 to 1): base + growth * e.
+constexpr float outerGlowBase = 40.0f, outerGlowGrowth = 30.0f;
+constexpr float innerGlowBase = 8.0f, innerGlowGrowth = 20.0f;
+constexpr int widestGlowRadius = (int) (outerGlowBase + outerGlowGrowth);
 constexpr float labelChangeThreshold = 0.002f;
 
 constexpr float plateWidth = 84.0f;
@@ -151,15 +156,28 @@ void CurvedNotchSlider::paint (juce::Graphics& g)
     if (geo.x1 - geo.x0 < 4.0f)
         return;
 
+    // The bar and its glow change only with the count and the theme: one picture of the band they
+    // cover (the glow fades out within three of its deviations above the arc), the label on top.
     const auto& pal = palette();
-    const auto bounds = getLocalBounds();
+    const int bandTop = juce::jmax (0, (int) std::floor (geo.top (geo.cx)) - glowReach());
+    const auto band = getLocalBounds().withTop (bandTop);
+    const bool filled = geo.valueX (value) - geo.x0 > 0.5f;
 
-    grooveLayer.draw (g, bounds, CacheKey().add (pal.T0).add (pal.T4), [&] (juce::Graphics& layer) { paintGroove (layer, geo); });
+    barLayer.draw (g, band, CacheKey().add (filled ? value : 0).add (pal.T0).add (pal.T4), [&] (juce::Graphics& layer)
+    {
+        paintGroove (layer, geo);
 
-    if (geo.valueX (value) - geo.x0 > 0.5f)
-        valueLayer.draw (g, bounds, CacheKey().add (value).add (pal.T4), [&] (juce::Graphics& layer) { paintValueFill (layer, geo); });
+        if (filled)
+            paintValueFill (layer, geo);
+    });
 
     paintLabel (g, geo);
+}
+
+int CurvedNotchSlider::glowReach() noexcept
+{
+    static const int reach = (int) std::ceil (3.0 * std::sqrt (dropShadowVariance (widestGlowRadius))) + 2;
+    return reach;
 }
 
 void CurvedNotchSlider::paintGroove (juce::Graphics& g, const Geometry& geo) const
@@ -187,8 +205,8 @@ void CurvedNotchSlider::paintValueFill (juce::Graphics& g, const Geometry& geo) 
     const float gx = geo.valueX (value);
     const auto fill = geo.shape (geo.x0, gx);
 
-    drawWideGlow (g, fill, pal.T4.withAlpha (0.12f * e), juce::roundToInt (40.0f + 30.0f * e));
-    drawWideGlow (g, fill, pal.T4.withAlpha (0.546f * e + 0.078f), juce::roundToInt (8.0f + 20.0f * e));
+    drawWideGlow (g, fill, pal.T4.withAlpha (0.12f * e), juce::roundToInt (outerGlowBase + outerGlowGrowth * e));
+    drawWideGlow (g, fill, pal.T4.withAlpha (0.546f * e + 0.078f), juce::roundToInt (innerGlowBase + innerGlowGrowth * e));
     g.setColour (pal.T4.withAlpha (0.45f * e + 0.4f));
     g.fillPath (fill);
     g.setColour (withByteAlpha (pal.T4, 140));

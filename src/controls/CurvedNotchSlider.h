@@ -62,11 +62,12 @@ private:
     void paintGroove (juce::Graphics&, const Geometry&) const;
     void paintValueFill (juce::Graphics&, const Geometry&) const;
     void paintLabel (juce::Graphics&, const Geometry&) const;
+    static int glowReach() noexcept;
 
     int value = 12;
     float pluralAmount = 1.0f;
     float labelAlpha = 1.0f;
-    LayerCache grooveLayer { 1 }, valueLayer { 1 };
+    LayerCache barLayer { 1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurvedNotchSlider)
 };

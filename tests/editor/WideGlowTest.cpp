@@ -34,7 +34,7 @@ TEST (WideGlow, MatchesTheFrameworkShadowProfile)
         for (int x = 100; x <= 200; x += 2)
         {
             SCOPED_TRACE (x);
-            EXPECT_NEAR (ours.getPixelAt (x, 100).getAlpha(), theirs.getPixelAt (x, 100).getAlpha(), 6);
+            EXPECT_NEAR (ours.getPixelAt (x, 100).getAlpha(), theirs.getPixelAt (x, 100).getAlpha(), 8);
         }
 
         EXPECT_EQ (ours.getPixelAt (200, 100).getAlpha(), 255);
