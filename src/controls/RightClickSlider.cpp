@@ -22,8 +22,6 @@ void RightClickSlider::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown())
     {
-        rightPressHeld = true;
-
         if (pulseOnRightClick)
             startPulse();
 
@@ -33,7 +31,6 @@ void RightClickSlider::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    rightPressHeld = false;
     valueAtMouseDown = getValue();
 
     if (horizontalDragPixels <= 0.0)
@@ -52,7 +49,8 @@ void RightClickSlider::mouseDown (const juce::MouseEvent& e)
 
 void RightClickSlider::mouseDrag (const juce::MouseEvent& e)
 {
-    if (rightPressHeld)
+    // A right press belongs to the owner's action and begins no drag.
+    if (e.mods.isRightButtonDown())
         return;
 
     if (horizontalDragPixels <= 0.0)
@@ -67,14 +65,6 @@ void RightClickSlider::mouseDrag (const juce::MouseEvent& e)
     const auto dx = juce::roundToInt (e.position.x - e.mouseDownPosition.x);
     const auto proportion = juce::jlimit (0.0, 1.0, valueToProportionOfLength (valueAtMouseDown) + dx / horizontalDragPixels);
     setValue (proportionOfLengthToValue (proportion), juce::sendNotificationSync);
-}
-
-void RightClickSlider::mouseUp (const juce::MouseEvent& e)
-{
-    if (std::exchange (rightPressHeld, false))
-        return;
-
-    juce::Slider::mouseUp (e);
 }
 
 void RightClickSlider::mouseDoubleClick (const juce::MouseEvent& e)

@@ -31,7 +31,6 @@ public:
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
@@ -40,8 +39,6 @@ private:
     void timerCallback() override;
 
     double valueAtMouseDown = 0.0;
-    // A right press belongs to the owner's action: its drag and release leave the value alone.
-    bool rightPressHeld = false;
     SliderPulse pulse;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightClickSlider)

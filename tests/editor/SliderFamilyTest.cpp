@@ -53,16 +53,25 @@ protected:
 TEST_F (RightClickSliderTest, RightButtonGesturesNeverChangeTheValueOrWriteTheParameter)
 {
     attach ("spread");
-    slider.setValue (30.0, juce::sendNotificationSync);
-    log.clear();
+    setPlain ("spread", 30.0f);
 
-    mouse::Gesture (slider, knobCentre, mouse::right).dragBy (0.0f, -80.0f).dragBy (40.0f, -120.0f).release();
-    mouse::doubleClick (slider, knobCentre, mouse::right);
+    for (double pixels : { 0.0, 250.0 })
+    {
+        SCOPED_TRACE (pixels);
+        slider.horizontalDragPixels = pixels;
+        // an ordinary click first, so that a stale start value would show
+        mouse::click (slider, knobCentre, mouse::left);
+        log.clear();
+        rightClicks = rightDoubleClicks = 0;
 
-    EXPECT_DOUBLE_EQ (slider.getValue(), 30.0);
-    EXPECT_FALSE (log.touched (param ("spread")));
-    EXPECT_EQ (rightClicks, 3);
-    EXPECT_EQ (rightDoubleClicks, 1);
+        mouse::Gesture (slider, knobCentre, mouse::right).dragBy (0.0f, -80.0f).dragBy (40.0f, -120.0f).release();
+        mouse::doubleClick (slider, knobCentre, mouse::right);
+
+        EXPECT_DOUBLE_EQ (slider.getValue(), 30.0);
+        EXPECT_FALSE (log.touched (param ("spread")));
+        EXPECT_EQ (rightClicks, 3);
+        EXPECT_EQ (rightDoubleClicks, 1);
+    }
 }
 
 TEST_F (RightClickSliderTest, LeftDragIsOneHostGesture)
