@@ -62,8 +62,8 @@ void ClipLed::poll()
 
 bool ClipLed::hitTest (int x, int y)
 {
-    const auto distance = juce::Point<int> (getWidth() / 2, getHeight() / 2).getDistanceFrom ({ x, y });
-    return (int) distance <= hitRadius;
+    const auto distance = juce::Point<float> ((float) (getWidth() / 2), (float) (getHeight() / 2)).getDistanceFrom ({ (float) x, (float) y });
+    return (int) distance <= hitRadius;   // whole pixels: 11.3 still counts
 }
 
 void ClipLed::mouseDown (const juce::MouseEvent&)

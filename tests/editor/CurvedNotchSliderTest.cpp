@@ -210,6 +210,23 @@ TEST_P (CurvedNotchSliderPicture, FillFollowsTheCount)
     EXPECT_GT (snapshot::pixel (half, above.x, above.y, scale).getBrightness(), snapshot::pixel (empty, above.x, above.y, scale).getBrightness());
 }
 
+// Above a short fill, a low count's glow is much weaker than the full count's: its alpha grows
+// with the glow intensity e = (count / 36)^0.42 (0.34 at 6 notches against 0.62 at 36, inner glow).
+TEST_P (CurvedNotchSliderPicture, GlowStrengthGrowsWithTheCount)
+{
+    const float scale = GetParam();
+    const CurvedNotchSlider::Geometry geo ({ 0, 0, width, height });
+    const int x = 56, y = juce::roundToInt (geo.top (56.0f)) - 4;
+    const auto glowAt = [&] (int count)
+    {
+        return (float) snapshot::channelDistance (snapshot::pixel (picture (count), x, y, scale), palette().T0);
+    };
+
+    const float ratio = glowAt (6) / glowAt (36);
+    EXPECT_GT (ratio, 0.25f) << ratio;
+    EXPECT_LT (ratio, 0.6f) << ratio;
+}
+
 TEST_P (CurvedNotchSliderPicture, LabelIsCentredAndClosesTheSuffix)
 {
     const float scale = GetParam();

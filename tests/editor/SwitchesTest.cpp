@@ -194,9 +194,6 @@ TEST_F (ClipLedTest, LensGlowAndGlintFollowStateAndLevel)
 {
     const juce::Point<int> lens (15, 15), glow (15 + 11, 15), glint (10, 15);
 
-    setPlain ("clipOn", 0.0f);
-    tick();
-    const auto off = snapshot::of (led);
     setPlain ("clipOn", 1.0f);
     meter = 1.0f;
 
@@ -205,6 +202,12 @@ TEST_F (ClipLedTest, LensGlowAndGlintFollowStateAndLevel)
 
     const auto lit = snapshot::of (led);
     const auto lit2 = snapshot::of (led, 2.0f);
+
+    // switched off while the meter still glows: the level is still high, but nothing shows it
+    setPlain ("clipOn", 0.0f);
+    tick();
+    ASSERT_GT (led.getLevel(), 0.5f);
+    const auto off = snapshot::of (led);
     snapshot::keep (off, "clipled-off");
     snapshot::keep (lit, "clipled-lit");
     snapshot::keep (lit2, "clipled-lit@2");
