@@ -16,7 +16,8 @@ struct Glow
 
 // Soft glows round shapes, as the framework's drop shadow draws them (offset and all), kept as
 // finished pictures at the screen's pixel density so that drawing a cached glow is one plain
-// copy. The blur is three running-sum box passes, whose cost does not grow with the radius.
+// copy. The blur runs at logical resolution, as the framework's does, in three running-sum box
+// passes whose cost does not grow with the radius.
 class GlowCache
 {
 public:
@@ -40,7 +41,4 @@ private:
 // it repeats a three-tap blur 2 r times, each adding 2/3, until its rounding stops the growth
 // at a radius of about 31.
 double dropShadowVariance (int radius) noexcept;
-
-// Blurs a single-channel picture in place with a near-Gaussian of the given variance (pixels squared).
-void blurSilhouette (juce::Image& silhouette, double variance);
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "LookTestSupport.h"
 #include "SnapshotSupport.h"
 
+#include "controls/CyclicEncoder.h"
 #include "look/BarPainter.h"
 #include "look/ComponentProperties.h"
 #include "look/DspLookAndFeel.h"
@@ -248,11 +249,100 @@ TEST_F (Look, LfoMarkSitsOnTheRimAtItsPositionAndNotWhenNegative)
         snapshot::keep (image, "lfomark-" + juce::String (c.mark));
         const auto colour = look::at (image, dot.translated (1.2f, 1.2f), 2.0f);
 
+        const auto amber = look::countNear (image, { 0.0f, 0.0f, 100.0f, 100.0f }, 2.0f, Palette::fixedAmber, 12);
+
         if (c.drawn)
+        {
             EXPECT_TRUE (snapshot::near (colour, Palette::fixedAmber, 12));
+        }
         else
+        {
             EXPECT_GT (look::distance (colour, Palette::fixedAmber), 60);
+            EXPECT_EQ (amber, 0) << "no dot anywhere";
+        }
     }
+}
+
+TEST_F (Look, SweepBandRunsBetweenTheTintedAccentsAndHidesTheArcWhileLive)
+{
+    const auto& p = palette();
+    const auto loColour = p.accentB.interpolatedWith (Palette::white, 0.18f);
+    const auto hiColour = p.accentA.interpolatedWith (Palette::white, 0.18f);
+    const auto lo = angleOf (0.2f), hi = angleOf (0.8f);
+    constexpr float bandRadius = knobRadius + 3.5f / 2 + 1.5f; // outside the value arc
+
+    for (const auto live : { false, true })
+    {
+        SCOPED_TRACE (live ? "live" : "still");
+        Knob knob (lookAndFeel, 100);
+        knob.slider.getProperties().set (props::glowMode, "value");
+        knob.slider.getProperties().set (props::sweepLo, 0.2);
+        knob.slider.getProperties().set (props::sweepHi, 0.8);
+        knob.slider.getProperties().set (props::sweepLive, live);
+
+        // A short arc, whose glow stays clear of the band.
+        const auto image = knob.picture (0.05, 2.0f);
+        snapshot::keep (image, juce::String ("sweep-") + (live ? "live" : "still"));
+
+        EXPECT_TRUE (snapshot::near (look::at (image, onCircle (knobCentre, bandRadius, lo + 0.02f), 2.0f), loColour, 8));
+        EXPECT_TRUE (snapshot::near (look::at (image, onCircle (knobCentre, bandRadius, hi - 0.02f), 2.0f), hiColour, 8));
+
+        const auto arc = look::at (image, onCircle (knobCentre, visibleArc, angleOf (0.02f)), 2.0f);
+        const auto loEnd = look::at (image, onCircle (knobCentre, 20.0f, lo), 2.0f);
+        const auto hiEnd = look::at (image, onCircle (knobCentre, 20.0f, hi), 2.0f);
+
+        if (live)
+        {
+            EXPECT_GT (look::distance (arc, p.T5), 60) << "no value arc while the sweep runs";
+            EXPECT_TRUE (snapshot::near (loEnd, loColour, 8)) << "end pointer";
+            EXPECT_TRUE (snapshot::near (hiEnd, hiColour, 8)) << "end pointer";
+        }
+        else
+        {
+            EXPECT_TRUE (snapshot::near (arc, p.T5, 6));
+            EXPECT_GT (look::distance (loEnd, loColour), 60);
+            EXPECT_GT (look::distance (hiEnd, hiColour), 60);
+        }
+    }
+}
+
+TEST_F (Look, CyclicEncoderPointsRoundAFullTurnWithoutAnArc)
+{
+    CyclicEncoder encoder;
+    encoder.setRange (0.0, 1.0);
+    encoder.setValue (0.25, juce::dontSendNotification);
+    look::Stage stage (encoder, { 0, 0, 100, 100 }, 100, 100);
+    stage.setLookAndFeel (&lookAndFeel);
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        const auto image = snapshot::of (stage, scale);
+        snapshot::keep (image, "encoder-x" + juce::String (scale));
+
+        // A quarter of a full turn points right; the pointer runs from 0.2 r to r - 3.
+        EXPECT_TRUE (snapshot::near (look::at (image, { 70.0f, 50.0f }, scale), palette().T5, 6)) << "scale " << scale;
+        EXPECT_GT (look::distance (look::at (image, onCircle (knobCentre, visibleArc, 0.5f), scale), palette().T5), 60)
+            << "no value arc, scale " << scale;
+        EXPECT_GT (look::distance (look::at (image, onCircle (knobCentre, 20.0f, angleOf (0.25f)), scale), palette().T5), 60)
+            << "not the bounded knob's angle, scale " << scale;
+    }
+
+    stage.setLookAndFeel (nullptr);
+}
+
+TEST_F (Look, NotchGlowLiftsTheLowerCap)
+{
+    const auto capProbe = [this] (double glow, float dy)
+    {
+        Knob knob (lookAndFeel, 100);
+        knob.slider.getProperties().set (props::notchGlow, glow);
+        return look::at (knob.picture (0.0, 1.0f), knobCentre.translated (0.0f, dy * 0.74f * knobRadius), 1.0f);
+    };
+
+    const auto lift = [] (juce::Colour lit, juce::Colour plain) { return lit.getGreen() - plain.getGreen(); };
+    EXPECT_GE (lift (capProbe (1.0, 0.6f), capProbe (0.0, 0.6f)), 5);
+    EXPECT_LE (std::abs (lift (capProbe (1.0, -0.6f), capProbe (0.0, -0.6f))), 2);
+    EXPECT_EQ (capProbe (0.0005, 0.6f), capProbe (0.0, 0.6f)) << "below the threshold nothing is drawn";
 }
 
 TEST_F (Look, ModeBarTextsFollowTheirCurves)
@@ -634,4 +724,47 @@ TEST_F (Look, EveryFontResolvesToAnEmbeddedFace)
         EXPECT_TRUE (face->getName().startsWith (c.family)) << face->getName();
         EXPECT_TRUE (face->getStyle().contains (c.style)) << face->getStyle();
     }
+}
+
+TEST_F (Look, ButtonMenuAndAlertFontsFollowTheirTable)
+{
+    juce::TextButton plain, big, cross, cull;
+    big.getProperties().set (props::bigFont, true);
+    cross.getProperties().set (props::boldX, true);
+    cull.getProperties().set (props::cullBtn, true);
+    juce::ComboBox tall, short_;
+    tall.setSize (100, 30);
+    short_.setSize (100, 16);
+
+    struct Case
+    {
+        const char* what;
+        juce::Font font;
+        float height;
+        const char* family;
+        const char* style;
+    };
+
+    const Case cases[] {
+        { "plain button", lookAndFeel.getTextButtonFont (plain, 30), 12.0f, "Atkinson Hyperlegible Next", "Bold" },
+        { "bigFont button", lookAndFeel.getTextButtonFont (big, 30), 19.0f, "Atkinson Hyperlegible Mono", "Regular" },
+        { "boldX button", lookAndFeel.getTextButtonFont (cross, 30), 16.0f, "Atkinson Hyperlegible Next", "Bold" },
+        { "cull button", lookAndFeel.getTextButtonFont (cull, 30), 20.0f, "Atkinson Hyperlegible Next", "Bold" },
+        { "combo box text", lookAndFeel.getComboBoxFont (tall), 22.0f, "Atkinson Hyperlegible Next", "Regular" },
+        { "short combo box text", lookAndFeel.getComboBoxFont (short_), 10.0f, "Atkinson Hyperlegible Next", "Regular" },
+        { "popup menu", lookAndFeel.getPopupMenuFont(), 17.0f, "Atkinson Hyperlegible Next", "Regular" },
+        { "alert title", lookAndFeel.getAlertWindowTitleFont(), 18.0f, "Atkinson Hyperlegible Next", "Bold" },
+        { "alert message", lookAndFeel.getAlertWindowMessageFont(), 15.0f, "Atkinson Hyperlegible Next", "Regular" },
+        { "alert text", lookAndFeel.getAlertWindowFont(), 14.0f, "Atkinson Hyperlegible Next", "Regular" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_FLOAT_EQ (c.font.getHeight(), c.height);
+        EXPECT_EQ (c.font.getTypefaceName(), c.family);
+        EXPECT_EQ (c.font.getTypefaceStyle(), c.style);
+    }
+
+    EXPECT_NEAR (lookAndFeel.getTextButtonFont (big, 30).getHorizontalScale(), 1.3947369f, 1e-6f);
 }

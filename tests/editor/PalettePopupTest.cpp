@@ -222,3 +222,15 @@ TEST_F (PalettePopupTest, HoverLightsTheEntryUnderTheMouse)
     p.mouseExit (look::mouseAt (p, { 20.0f, 20.0f }));
     EXPECT_EQ (p.getHoverIndex(), -1);
 }
+
+TEST_F (PalettePopupTest, DeletesItselfWhenItsParentGoesAway)
+{
+    auto parent = std::make_unique<EditorStandIn>();
+    popup = new PalettePopup ("Spectrogram", themeEntries (7), 0);
+    parent->addAndMakeVisible (popup.getComponent());
+    EXPECT_EQ (popup->getBounds(), parent->getLocalBounds()) << "it covers its parent";
+
+    parent.reset();
+    EXPECT_NE (popup, nullptr) << "deleted later, not inside the parent's teardown";
+    EXPECT_TRUE (look::pumpUntil ([this] { return popup == nullptr; }));
+}
