@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <array>
 #include <atomic>
+#include <limits>
 
 // What the audio thread publishes for the editor: lock-free, relaxed, best effort. A reader
 // may see values of different moments and must tolerate it.
@@ -71,6 +72,7 @@ struct AnalysisFeed
     AnalysisFifo fifo;
     ResponseSnapshot response;
     std::atomic<float> clipLevel { 0.0f };
-    std::atomic<float> liveDelayMs { 0.0f };
+    // NaN: no live value, also before the first block, so a fresh editor shows no sweep running
+    std::atomic<float> liveDelayMs { std::numeric_limits<float>::quiet_NaN() };
 };
 } // namespace orvane

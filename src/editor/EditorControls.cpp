@@ -100,21 +100,25 @@ void OrvaneAudioProcessorEditor::buildKnobs()
     {
         setUp ({ glide, glide == &glideOnsetKnob ? "glideOnsetKnob" : "glideOffsetKnob", 0, S::NoTextBox, 0, 0, nullptr, 0, 0 });
         glide->setVisible (false);
+        glide->pulseOnRightClick = true;
     }
 
-    formulaDisplay = std::make_unique<orvane::standin::Blank>();
-    clipLed = std::make_unique<orvane::standin::Blank>();
-    notchSlider = std::make_unique<orvane::standin::Blank>();
+    formulaDisplay = std::make_unique<orvane::FormulaDisplay> (formulaEncoder);
+    clipLed = std::make_unique<orvane::ClipLed> (processor);
+    notchSlider = std::make_unique<orvane::CurvedNotchSlider>();
 
     formulaDisplay->setComponentID ("formulaDisplay");
     clipLed->setComponentID ("clipLed");
     notchSlider->setComponentID ("notchSlider");
 
-    for (auto* c : { formulaDisplay.get(), clipLed.get(), notchSlider.get() })
+    for (auto* c : std::initializer_list<juce::Component*> { formulaDisplay.get(), clipLed.get(), notchSlider.get() })
         addAndMakeVisible (*c);
 
     for (const auto& k : controls)
         setUp (k);
+
+    for (auto* knob : { &shiftMultKnob, &shiftWidthKnob, &lfoRateKnob, &delayStereoKnob })
+        knob->pulseOnRightClick = true;
 }
 
 void OrvaneAudioProcessorEditor::buildLabels()
@@ -167,10 +171,11 @@ void OrvaneAudioProcessorEditor::buildLabels()
 
 void OrvaneAudioProcessorEditor::buildSwitches()
 {
-    shiftModeSwitch = std::make_unique<orvane::standin::Switch>();
-    lfoShapeSwitch = std::make_unique<orvane::standin::Switch>();
+    shiftModeSwitch = std::make_unique<orvane::ThreeWaySwitch>();
+    lfoShapeSwitch = std::make_unique<orvane::ThreeWaySwitch>();
     shiftModeSwitch->setComponentID ("shiftModeSwitch");
     lfoShapeSwitch->setComponentID ("lfoShapeSwitch");
+    lfoShapeSwitch->setLabels ("SIN", "TRI", "TAN");
     addAndMakeVisible (*shiftModeSwitch);
     addAndMakeVisible (*lfoShapeSwitch);
 }
@@ -186,37 +191,9 @@ void OrvaneAudioProcessorEditor::attachKnobs()
     };
 
     for (const auto& [knob, id] : knobs)
-        if (auto* parameter = processor.parameters.getParameter (id))
-            attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*parameter, *knob));
-}
+        if (auto* p = parameter (id))
+            attachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*p, *knob));
 
-void OrvaneAudioProcessorEditor::listenToModes()
-{
-    // Only the listeners that decide which of two controls sharing one place is shown; the
-    // readout texts and the rest of the mode wiring come with the controls they drive.
-    const auto listen = [this] (const char* id, std::function<void (float)> onValue)
-    {
-        if (auto* parameter = processor.parameters.getParameter (id))
-        {
-            listeners.push_back (std::make_unique<juce::ParameterAttachment> (*parameter, std::move (onValue)));
-            listeners.back()->sendInitialUpdate();
-        }
-    };
-
-    listen ("centerKeyFollow", [this] (float v)
-    {
-        glideOnsetKnob.setVisible (v > 0.5f);
-        glideOffsetKnob.setVisible (v > 0.5f);
-    });
-
-    listen ("fsShiftMode", [this] (float v)
-    {
-        const bool sync = juce::roundToInt (v) == shiftModeSync;
-        shiftKnob.setVisible (! sync);
-        shiftRatioKnob.setVisible (sync);
-        shiftLabel.setText (sync ? "SHIFT" : "SHIFT HZ", juce::dontSendNotification);
-        lfoRateKnob.setVisible (! sync);
-        lfoRatioKnob.setVisible (sync);
-        lfoLabel.setText (sync ? "LFO" : "LFO HZ", juce::dontSendNotification);
-    });
+    // the attachment gives every knob its parameter's default; the delay's home is 0 ms
+    delayKnob.setDoubleClickReturnValue (true, 0.0);
 }

@@ -5,6 +5,7 @@
 #include "editor/SizeGrip.h"
 #include "editor/SizeLock.h"
 #include "editor/ThemeGuard.h"
+#include "controls/StageTopoOverlay.h"
 #include "look/ComponentProperties.h"
 #include "look/Palette.h"
 
@@ -34,7 +35,8 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p)
       sizeLock (std::make_unique<SizeLock> (*this)),
       sizeGrip (std::make_unique<SizeGrip>()),
       hintTracker (std::make_unique<HintTracker> (*this)),
-      processor (p)
+      processor (p),
+      eqDisplay (p)
 {
     auto& settings = processor.presetManager;
     chooseThemeAtOpening();
@@ -50,7 +52,8 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p)
     gearButton->onClick = [this] { toggleOptionsMenu(); };
     addAndMakeVisible (*gearButton);
 
-    chainChips = std::make_unique<orvane::standin::ChainChips>();
+    chainChips = std::make_unique<orvane::ChainChips> (processor.parameters.getParameter ("chainMode"),
+                                                       processor.parameters.getParameter ("chainSquash"));
     chainChips->setComponentID ("chainChips");
     chainChips->onOpenSquashDrawer = [this] { toggleStageTopoOverlay(); };
     addAndMakeVisible (*chainChips);
@@ -62,19 +65,18 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p)
         resized();
     };
     eqDisplay.setShowPresetName (settings.intSetting (keys::showPresetName, 1) != 0);
-    eqDisplay.showHints = settings.intSetting (keys::showHints, 0) != 0;
-
-    if (! eqDisplay.showHints)
-    {
-        eqDisplay.hintVisible = false;
-        eqDisplay.hintText = {};
-    }
+    eqDisplay.setShowHints (settings.intSetting (keys::showHints, 0) != 0);
 
     buildKnobs();
     buildLabels();
-    attachKnobs();
     buildSwitches();
+    attachKnobs();
+    installReadoutTexts();
+    wireGestures();
     listenToModes();
+    buildDimGroups();
+    refreshSweep();
+    setHints();
     addMouseListener (hintTracker.get(), true);
 
     matrixPanel = std::make_unique<orvane::standin::MatrixPanel>();
@@ -320,8 +322,16 @@ void OrvaneAudioProcessorEditor::toggleStageTopoOverlay()
         return;
     }
 
-    // The squash drawer, built on "stageTopo", "chainSquash" and "chainMode" and anchored to
-    // headerAreaOnScreen(), comes with the chain chips.
+    const auto& params = processor.parameters;
+    auto overlay = std::make_unique<orvane::StageTopoOverlay> (params.getParameter ("stageTopo"), params.getParameter ("chainSquash"),
+                                                               params.getParameter ("chainMode"),
+                                                               [safeThis = juce::Component::SafePointer<OrvaneAudioProcessorEditor> (this)]
+                                                               {
+                                                                   return safeThis != nullptr ? safeThis->headerAreaOnScreen()
+                                                                                              : juce::Rectangle<int>();
+                                                               });
+    overlay->onSyncTheme = [this] { syncThemeGlobals(); };
+    stageTopoOverlay = overlay.release();   // it deletes itself when dismissed
 }
 
 juce::Rectangle<int> OrvaneAudioProcessorEditor::headerAreaOnScreen() const
@@ -350,9 +360,10 @@ void OrvaneAudioProcessorEditor::timerCallback()
 
     // 4. the display brightens while the mouse is over it or a header control is being dragged
     const auto mouse = getMouseXYRelative();
-    eqDisplay.setMouseOverArea (headerDragActive || (getLocalBounds().contains (mouse) && currentLayout().eqArea.contains (mouse)));
+    eqDisplay.mouseOverArea = headerDragActive || (getLocalBounds().contains (mouse) && currentLayout().eqArea.contains (mouse));
 
-    // 5. dimming, glows, the LFO mark and the sweep readouts come with the live control state
+    // 5. dimming, glows, the LFO mark and the sweep readouts
+    updateControlStates();
 
     // 6. the sliding sections
     if (! stepAnimations())

@@ -2,9 +2,17 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "controls/AnchorDragSlider.h"
+#include "controls/ChainChips.h"
+#include "controls/ClipLed.h"
 #include "controls/CollapseTab.h"
+#include "controls/CurvedNotchSlider.h"
 #include "controls/CyclicEncoder.h"
+#include "controls/FormulaDisplay.h"
 #include "controls/GearButton.h"
+#include "controls/RightClickSlider.h"
+#include "controls/ThreeWaySwitch.h"
+#include "display/EQDisplay.h"
 #include "editor/EditorBackground.h"
 #include "editor/EditorLayout.h"
 #include "editor/StandIns.h"
@@ -56,6 +64,27 @@ public:
     // The areas for the present state of the sliding sections.
     orvane::EditorLayout currentLayout() const noexcept;
 
+    // --- engine options: the options menu is handed these
+    struct EngineOption
+    {
+        std::function<bool()> get;
+        std::function<void (bool)> set;
+    };
+    EngineOption lfoHostSyncOption();
+    EngineOption fbInputClampOption();
+    EngineOption hqSweepInterpOption();
+
+    // What the delay label and readout show (see refreshSweep).
+    enum SweepReadoutMode
+    {
+        sweepNormal,
+        sweepLeftDrag,
+        sweepRightDrag,
+        sweepMiddleDrag,
+        sweepWheel
+    };
+    int getSweepReadoutMode() const noexcept { return sweepReadoutMode; }
+
 private:
     void chooseThemeAtOpening();
     void initialiseScale();
@@ -65,6 +94,33 @@ private:
     void attachKnobs();
     void buildSwitches();
     void listenToModes();
+    void installReadoutTexts();
+    void wireGestures();
+    void wireDelayKnob();
+    void setHints();
+    void listen (const char* id, std::function<void (float)> onValue);
+    void refreshCenterText();
+    void installShiftText (bool timesTwenty);
+    EngineOption engineOption (std::atomic<bool>& field, const char* settingsKey);
+
+    // --- live control state
+    void updateControlStates();
+    void updateNotchLabel (int notches);
+    void updateNotchGlow (int notches);
+    void updateLfoMark();
+    void refreshSweep();
+    void moveSweepBy (double ms);
+    void wheelSweep (float step);
+    bool typeSweepCentre (double ms);
+    void setAnchor (double ms);
+    void beginSweepGesture (bool withDelay);
+    void endSweepGesture (bool withDelay);
+    float plainValue (const char* id) const;
+    juce::RangedAudioParameter* parameter (const char* id) const;
+    double delayToNormal (double ms) const;
+    double delayFromNormal (double normal) const;
+    void toggleSnapMenu (juce::Component::SafePointer<juce::Component>& holder, juce::Slider& anchorKnob,
+                         std::initializer_list<const char*> parameterIds);
     void refreshLookColours();
     void toggleEq();
     void toggleDrawer();
@@ -97,34 +153,60 @@ private:
 
     orvane::DspLookAndFeel lookAndFeel;
 
-    // Stand-ins keep their member's place until the real control arrives (see StandIns.h);
-    // the plain sliders become the slider family's controls.
-    orvane::standin::Display eqDisplay;
-    juce::Slider centerKnob, spreadKnob;
+    // The matrix panel's stand-in keeps its place until the panel arrives (see StandIns.h).
+    EQDisplay eqDisplay;
+    orvane::RightClickSlider centerKnob;
+    juce::Slider spreadKnob;
     orvane::CyclicEncoder formulaEncoder;
-    std::unique_ptr<orvane::standin::Blank> formulaDisplay;
-    std::unique_ptr<orvane::standin::Blank> clipLed;
+    std::unique_ptr<orvane::FormulaDisplay> formulaDisplay;
+    std::unique_ptr<orvane::ClipLed> clipLed;
     juce::Label centerLabel, spreadLabel, formulaLabel;
-    juce::Slider glideOnsetKnob, glideOffsetKnob;
-    std::unique_ptr<orvane::standin::Blank> notchSlider;
-    juce::Slider delayKnob;
-    juce::Slider shiftKnob, shiftRatioKnob, shiftMultKnob, shiftWidthKnob;
+    orvane::RightClickSlider glideOnsetKnob, glideOffsetKnob;
+    std::unique_ptr<orvane::CurvedNotchSlider> notchSlider;
+    orvane::AnchorDragSlider delayKnob;
+    orvane::RightClickSlider shiftKnob, shiftRatioKnob, shiftMultKnob, shiftWidthKnob;
     juce::Slider shiftFeedbackKnob, globalFeedbackKnob;
-    juce::Slider lfoRateKnob;
+    orvane::RightClickSlider lfoRateKnob;
     juce::Slider lfoRatioKnob;
-    juce::Slider delayStereoKnob;
+    orvane::RightClickSlider delayStereoKnob;
     juce::Label delayLabel, shiftLabel, lrLabel, stereoLabel, feedbackLabel, lfoLabel, delayStereoLabel,
         matrixFeedbackLabel;
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> attachments;
     std::vector<std::unique_ptr<juce::ParameterAttachment>> listeners;
-    std::unique_ptr<orvane::standin::Switch> shiftModeSwitch, lfoShapeSwitch;
+    juce::ParameterAttachment* notchesListener = nullptr;
+    juce::ParameterAttachment* anchorListener = nullptr;
+    juce::ParameterAttachment* delayListener = nullptr;
+    std::unique_ptr<orvane::ThreeWaySwitch> shiftModeSwitch, lfoShapeSwitch;
     std::unique_ptr<orvane::standin::MatrixPanel> matrixPanel;
     std::unique_ptr<orvane::CollapseTab> matrixTab, eqTab;
     bool drawerOpen = false, eqCollapsed = false;
     float drawerAnim = 0.0f, eqAnim = 0.0f;
-    // the dimming levels, glows, LFO mark and sweep readout fields come with the live control state
+
+    // --- wiring
+    bool glideLinked = false, glideLinkBusy = false;
+    bool shifterOff = false, lfoOff = false, shiftKeyFollow = false;
+
+    // --- live control state
+    struct DimGroup
+    {
+        std::vector<juce::Component*> members;
+        std::function<bool()> dimmed;
+        float level = 1.0f;
+    };
+    DimGroup notchGroup, shifterGroup;
+    std::vector<DimGroup> laterGroups;
+    float pluralLevel = 1.0f, labelLevel = 1.0f;
+    float lastNotchGlow = -1.0f;
+    float lastLfoMark = -2.0f;
+    bool sweepIsLive = false;
+    int liveMissCount = 0;
+    int sweepReadoutMode = sweepNormal;
+    double sweepModeDeadlineMs = 0.0;
+    void buildDimGroups();
+    static void easeGroup (DimGroup&);
+
     bool headerDragActive = false;
-    std::unique_ptr<orvane::standin::ChainChips> chainChips;
+    std::unique_ptr<orvane::ChainChips> chainChips;
     juce::Component::SafePointer<juce::Component> stageTopoOverlay, presetMenuOverlay, optionsMenuOverlay,
         centerSnapMenu, shiftSnapMenu;
     std::unique_ptr<orvane::GearButton> gearButton;

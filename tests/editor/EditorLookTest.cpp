@@ -35,6 +35,7 @@ struct Panel
 constexpr Panel header { 5, 153 };
 constexpr Panel controls { 342, 234 };   // with the display open
 constexpr int plainRow = controls.top + 122;
+constexpr int headerBareX = 14;   // left of the notch bar, which spans the header's lower part
 
 // The centre of the pixel that shows logical row y, in logical units.
 float pixelCentre (int y, float scale)
@@ -97,14 +98,14 @@ TEST_F (EditorTest, TheBackdropAndPanelsPaintInTheInstanceTheme)
 
             // the panels: a fill from T1M down to the darker foot, outlined in T2
             for (const auto& [x, y, panel] : { std::tuple<int, int, Panel> { 9, plainRow, controls },
-                                               { 9, controls.top + 200, controls }, { 280, header.top + 136, header } })
+                                               { 9, controls.top + 200, controls }, { headerBareX, header.top + 136, header } })
             {
                 SCOPED_TRACE (y);
                 EXPECT_TRUE (snapshot::near (snapshot::pixel (image, x, y, scale), c.panelFill (fillProportionAt (y, scale, panel)), 2));
             }
 
             EXPECT_TRUE (snapshot::near (snapshot::pixel (image, 5, plainRow, scale), c.t2, 2));
-            EXPECT_TRUE (snapshot::near (snapshot::pixel (image, 280, 157, scale), c.t2, 2));   // the header's foot
+            EXPECT_TRUE (snapshot::near (snapshot::pixel (image, headerBareX, 157, scale), c.t2, 2));   // the header's foot
 
             // the top shade darkens the first rows of the header and controls panels
             const auto shadedRow = controls.top + 2;
@@ -120,9 +121,9 @@ TEST_F (EditorTest, TheBrushedGrainShowsOnAlternateRowsOnly)
     OrvaneAudioProcessorEditor editor (processor);
     const auto image = snapshot::of (editor);
 
-    // Along the header below its knobs: a grained row differs from the plain fill in many
-    // places, while the rows between are even.
-    const int plain = header.top + 136;
+    // Along the controls panel below its knobs: a grained row differs from the plain fill in
+    // many places, while the rows between are even.
+    const int plain = controls.top + 228;
     int grained = 0;
     std::set<juce::uint32> plainColours;
 
@@ -203,6 +204,9 @@ TEST_F (EditorTest, AChildRepaintedAloneStillSeesItsInstanceTheme)
     ice.syncThemeGlobals();
     const auto crimsonDisplay = crimsonWindow.createComponentSnapshot (onDisplay);
 
-    EXPECT_TRUE (snapshot::near (iceDisplay.getPixelAt (10, 10), themeColour (6, 7), 1));
-    EXPECT_TRUE (snapshot::near (crimsonDisplay.getPixelAt (10, 10), themeColour (5, 7), 1));
+    // the display tints its deep shade, so each is told by the nearer of the two
+    const auto nearerTo = [] (juce::Colour seen, juce::Colour own, juce::Colour other)
+    { return snapshot::channelDistance (seen, own) < snapshot::channelDistance (seen, other); };
+    EXPECT_TRUE (nearerTo (iceDisplay.getPixelAt (10, 10), themeColour (6, 7), themeColour (5, 7)));
+    EXPECT_TRUE (nearerTo (crimsonDisplay.getPixelAt (10, 10), themeColour (5, 7), themeColour (6, 7)));
 }

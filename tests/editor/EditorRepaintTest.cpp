@@ -35,7 +35,7 @@ TEST_F (EditorTest, ASteadyTickRepaintsNothing)
 {
     OrvaneAudioProcessorEditor editor (processor);
     RecordingWindow window (editor);
-    tick (editor, 5);
+    tick (editor, 60);   // the sections switched off have faded to their dimmed look
 
     window.dirty.clear();
     tick (editor, 30);

@@ -126,7 +126,7 @@ TEST_F (EditorTest, TheSpectrogramSwitchResizesTheEditorAtOnce)
 
     processor.presetManager.setIntSetting (orvane::settingKeys::spectroBands, 4096);
     OrvaneAudioProcessorEditor editor (processor);
-    auto& display = dynamic_cast<orvane::standin::Display&> (child (editor, "eqDisplay"));
+    auto& display = dynamic_cast<EQDisplay&> (child (editor, "eqDisplay"));
 
     display.setSpectrumBands (0);
     EXPECT_EQ (editor.getHeight(), 519);
@@ -152,7 +152,7 @@ TEST_F (EditorTest, HintsFollowTheHoveredControlAfterTheirDelay)
 {
     processor.presetManager.setIntSetting (orvane::settingKeys::showHints, 1);
     OrvaneAudioProcessorEditor editor (processor);
-    auto& display = dynamic_cast<orvane::standin::Display&> (child (editor, "eqDisplay"));
+    auto& display = dynamic_cast<EQDisplay&> (child (editor, "eqDisplay"));
     auto& grip = child (editor, "sizeGrip");
     const auto gripHint = orvane::props::text (grip, orvane::props::hint);
     ASSERT_TRUE (gripHint.startsWith ("Drag to resize"));
@@ -195,7 +195,7 @@ TEST_F (EditorTest, PerformingTheHintedGestureAcknowledgesTheHint)
 {
     processor.presetManager.setIntSetting (orvane::settingKeys::showHints, 1);
     OrvaneAudioProcessorEditor editor (processor);
-    auto& display = dynamic_cast<orvane::standin::Display&> (child (editor, "eqDisplay"));
+    auto& display = dynamic_cast<EQDisplay&> (child (editor, "eqDisplay"));
     auto& grip = child (editor, "sizeGrip");
 
     OrvaneAudioProcessorEditor::HintTracker tracker (editor);
