@@ -187,8 +187,9 @@ juce::String usageText()
         text << "  " << (juce::String (option.name) + " " + option.value).paddedRight (' ', 22) << " " << option.help << "\n";
 
     text << "\nThe state, the preset and the parameters are applied in that order; the theme, the\n"
-            "palette, the drawer and the EQ options after them. Exit status: 0 done, 1 failed, 2 bad\n"
-            "command line, 3 the watchdog gave up.\n";
+            "palette, the drawer and the EQ options after them. Without --theme or --spectro the state's\n"
+            "own choice holds, else the first theme and palette (never the user's settings). Exit\n"
+            "status: 0 done, 1 failed, 2 bad command line, 3 the watchdog gave up (after 60 s).\n";
     return text;
 }
 } // namespace orvane::snapshot

@@ -152,15 +152,20 @@ void applyParameters (OrvaneAudioProcessor& processor, const juce::StringArray& 
 
 // What the editor reads when it opens: the look from the processor's fields (a saved state's
 // own choice unless the command line names one; never the user's settings, so that a
-// picture is the same on every machine) and the two areas from the state tree.
+// picture is the same on every machine) and the two areas from the state tree, where the
+// command line can open the drawer or collapse the EQ that a state leaves as they were.
 void applyEditorChoices (OrvaneAudioProcessor& processor, const snapshot::SnapshotOptions& o)
 {
     processor.uiTheme = o.theme.value_or (juce::jmax (processor.uiTheme, 0));
     processor.uiSpectro = o.spectro.value_or (juce::jmax (processor.uiSpectro, 0));
     processor.uiSpectroSwap = juce::jmax (processor.uiSpectroSwap, 0);
     processor.uiScalePct = o.scalePct;
-    processor.parameters.state.setProperty (drawerOpenProperty, o.drawerOpen, nullptr);
-    processor.parameters.state.setProperty (eqCollapsedProperty, o.eqCollapsed, nullptr);
+
+    if (o.drawerOpen)
+        processor.parameters.state.setProperty (drawerOpenProperty, true, nullptr);
+
+    if (o.eqCollapsed)
+        processor.parameters.state.setProperty (eqCollapsedProperty, true, nullptr);
 }
 
 int pixels (int units, float scale) { return juce::roundToInt (scale * static_cast<float> (units)); }

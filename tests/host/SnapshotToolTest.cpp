@@ -1,0 +1,185 @@
+// The snapshot tool as a user runs it: a child process with a command line, and no display.
+#include "PluginHost.h"
+#include "support/BuiltArtefacts.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace
+{
+constexpr int toolTimeoutMs = 90000;   // beyond the tool's own watchdog
+
+struct RunResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+RunResult runSnapshot (const juce::StringArray& extraArgs)
+{
+    juce::StringArray args;
+   #if JUCE_LINUX || JUCE_BSD
+    // the suite may run inside a virtual display; the tool must need none
+    args.addArray ({ "env", "-u", "DISPLAY" });
+   #endif
+    args.add (builtSnapshotTool().getFullPathName());
+    args.addArray (extraArgs);
+
+    juce::ChildProcess process;
+    RunResult r;
+
+    if (! process.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return r;
+
+    r.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (toolTimeoutMs);
+    r.exitCode = static_cast<int> (process.getExitCode());
+    return r;
+}
+
+struct ReportedSize
+{
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+};
+
+// "W x H units, PW x PH pixels at S %"
+ReportedSize reportedSize (const juce::StringArray& extraArgs)
+{
+    juce::StringArray args { "--size" };
+    args.addArray (extraArgs);
+    const auto r = runSnapshot (args);
+    EXPECT_EQ (r.exitCode, 0) << r.output;
+
+    auto words = juce::StringArray::fromTokens (r.output, " ,\n", "");
+    words.removeEmptyStrings();
+    ReportedSize s;
+
+    if (words.size() >= 8 && words[3] == "units" && words[7] == "pixels")
+        s = { words[0].getIntValue(), words[2].getIntValue(), words[4].getIntValue(), words[6].getIntValue() };
+    else
+        ADD_FAILURE() << "unexpected size report: " << r.output;
+
+    return s;
+}
+
+class SnapshotTool : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (builtSnapshotTool().existsAsFile()) << "ORVANE_TEST_ARTEFACTS must name the folder of the snapshot tool";
+        folder = uniqueTemporaryFolder ("orvane-snapshot-test");
+        ASSERT_TRUE (folder.isDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File inFolder (const char* name) const { return folder.getChildFile (name); }
+
+    juce::File folder;
+};
+} // namespace
+
+TEST_F (SnapshotTool, PictureIsTheEditorAtItsSizeAndScale)
+{
+    const auto atFull = reportedSize ({});
+
+    for (const int scale : { 100, 200 })
+    {
+        SCOPED_TRACE (scale);
+        const auto reported = reportedSize ({ "--scale", juce::String (scale) });
+        EXPECT_EQ (reported.width, atFull.width);
+        EXPECT_EQ (reported.height, atFull.height);
+        EXPECT_EQ (reported.pixelWidth, atFull.width * scale / 100);
+        EXPECT_EQ (reported.pixelHeight, atFull.height * scale / 100);
+
+        const auto out = inFolder ("editor.png");
+        const auto r = runSnapshot ({ "--out", out.getFullPathName(), "--scale", juce::String (scale), "--ticks", "3",
+                                      "--signal", "noise" });
+        ASSERT_EQ (r.exitCode, 0) << r.output;
+        EXPECT_TRUE (r.output.contains (out.getFullPathName())) << r.output;
+
+        const auto image = juce::ImageFileFormat::loadFrom (out);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), reported.pixelWidth);
+        EXPECT_EQ (image.getHeight(), reported.pixelHeight);
+
+        // written under a temporary name and renamed: nothing else is left behind
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+        out.deleteFile();
+    }
+}
+
+TEST_F (SnapshotTool, BadCommandLinesAndInputsFailWithTheReason)
+{
+    const auto notAPreset = inFolder ("wrong.orvane");
+    ASSERT_TRUE (notAPreset.replaceWithText ("<NotParameters/>"));
+    const auto notAState = inFolder ("wrong.bin");
+    ASSERT_TRUE (notAState.replaceWithText ("not a component state"));
+    const auto out = inFolder ("never.png").getFullPathName();
+
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+        const char* says;
+    };
+
+    for (const auto& c : { Case { { "--frobnicate" }, 2, "unknown option '--frobnicate'" },
+                           Case { {}, 2, "no output" },
+                           Case { { "--out" }, 2, "--out needs a value" },
+                           Case { { "--out", "picture.jpg" }, 2, ".png" },
+                           Case { { "--out", out, "--scale", "0" }, 2, "--scale must lie between" },
+                           Case { { "--out", out, "--ticks", "many" }, 2, "--ticks needs a whole number" },
+                           Case { { "--out", out, "--theme", "10" }, 2, "--theme must lie between 0 and 9" },
+                           Case { { "--out", out, "--signal", "pink" }, 2, "unknown signal 'pink'" },
+                           Case { { "--out", out, "--open", "nowhere" }, 2, "unknown --open target 'nowhere' (known: " },
+                           Case { { "--out", out, "--param", "center" }, 2, "--param needs ID=VALUE" },
+                           Case { { "--out", out, "--param", "nonsense=1" }, 2, "unknown parameter ID 'nonsense'" },
+                           Case { { "--out", out, "--param", "center=20" }, 2, "out of range" },
+                           Case { { "--out", out, "--param", "center=1kHz" }, 2, "is not a number" },
+                           Case { { "--out", out, "--param", "chainMode=x3" }, 2, "neither a choice of chainMode" },
+                           Case { { "--out", out, "--param", "lfoOn=0.5" }, 2, "takes 0 or 1" },
+                           Case { { "--out", out, "--state", inFolder ("missing.bin").getFullPathName() }, 1, "cannot read state file" },
+                           Case { { "--out", out, "--state", notAState.getFullPathName() }, 1, "is not an Orvane component state" },
+                           Case { { "--out", out, "--preset", notAPreset.getFullPathName() }, 1, "as an Orvane preset" } })
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto r = runSnapshot (c.args);
+        EXPECT_EQ (r.exitCode, c.exitCode) << r.output;
+        EXPECT_TRUE (r.output.contains (c.says)) << r.output;
+    }
+
+    EXPECT_FALSE (inFolder ("never.png").exists());
+}
+
+TEST_F (SnapshotTool, TakesAStateAsAVst3HostStoresIt)
+{
+    // the component state the framework's VST3 wrapper writes, its private trailer included
+    auto loaded = host::loadVst3 (builtVst3(), 48000.0, 512);
+    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    auto* center = host::findParameter (*loaded.instance, "center");
+    ASSERT_NE (center, nullptr);
+    center->setValue (0.8f);
+    const auto state = host::componentState (*loaded.instance);
+    constexpr int markerBytes = 15;
+    ASSERT_EQ (juce::String (static_cast<const char*> (state.getData()) + state.getSize() - markerBytes, markerBytes), "JUCEPrivateData");
+
+    const auto good = inFolder ("state.bin");
+    ASSERT_TRUE (good.replaceWithData (state.getData(), state.getSize()));
+    const auto r = runSnapshot ({ "--state", good.getFullPathName(), "--out", inFolder ("state.png").getFullPathName(), "--ticks", "1" });
+    EXPECT_EQ (r.exitCode, 0) << r.output;
+
+    // a trailer whose private size runs past the start of the data is refused, not read
+    auto broken = state;
+    constexpr size_t markerAndSize = markerBytes + 8;
+    const auto huge = juce::ByteOrder::swapIfBigEndian (static_cast<juce::uint64> (state.getSize()));
+    broken.copyFrom (&huge, static_cast<int> (state.getSize() - markerAndSize), sizeof (huge));
+    const auto bad = inFolder ("broken.bin");
+    ASSERT_TRUE (bad.replaceWithData (broken.getData(), broken.getSize()));
+    const auto refused = runSnapshot ({ "--state", bad.getFullPathName(), "--out", inFolder ("broken.png").getFullPathName() });
+    EXPECT_EQ (refused.exitCode, 1) << refused.output;
+    EXPECT_TRUE (refused.output.contains ("is not an Orvane component state")) << refused.output;
+}
