@@ -1,5 +1,7 @@
 #include "processor/OrvaneAudioProcessor.h"
 
+#include "editor/OrvaneAudioProcessorEditor.h"
+
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterSnapshot.h"
 
@@ -116,7 +118,7 @@ bool OrvaneAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* OrvaneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OrvaneAudioProcessorEditor (*this);
 }
 
 bool OrvaneAudioProcessor::hasEditor() const { return true; }
