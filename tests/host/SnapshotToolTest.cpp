@@ -64,6 +64,39 @@ ReportedSize reportedSize (const juce::StringArray& extraArgs)
     return s;
 }
 
+constexpr int editorWidth = 560;
+constexpr int editorHeight = 601;       // the EQ open, the drawer closed
+constexpr int drawerHeight = 200;
+constexpr int collapsedEqHeight = 441;
+const juce::Rectangle<int> centerKnobArea { 212, 12, 136, 102 };
+const juce::Point<int> backgroundBelowThePanels { 2, 599 };
+
+// How many pixels of `area` (in units) differ between two pictures taken at the same scale.
+int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int n = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+    return n;
+}
+
+// The component state a VST3 host would store for the bundle after `setUp` has acted on it.
+template <typename SetUp>
+juce::MemoryBlock hostedComponentState (SetUp&& setUp)
+{
+    auto loaded = host::loadVst3 (builtVst3(), 48000.0, 512);
+    EXPECT_NE (loaded.instance, nullptr) << loaded.error;
+
+    if (loaded.instance == nullptr)
+        return {};
+
+    setUp (*loaded.instance);
+    return host::componentState (*loaded.instance);
+}
+
 class SnapshotTool : public testing::Test
 {
 protected:
@@ -78,6 +111,15 @@ protected:
 
     juce::File inFolder (const char* name) const { return folder.getChildFile (name); }
 
+    juce::Image picture (const char* name, juce::StringArray args)
+    {
+        const auto out = inFolder (name);
+        args.addArray ({ "--out", out.getFullPathName() });
+        const auto r = runSnapshot (args);
+        EXPECT_EQ (r.exitCode, 0) << r.output;
+        return juce::ImageFileFormat::loadFrom (out);
+    }
+
     juce::File folder;
 };
 } // namespace
@@ -85,6 +127,8 @@ protected:
 TEST_F (SnapshotTool, PictureIsTheEditorAtItsSizeAndScale)
 {
     const auto atFull = reportedSize ({});
+    EXPECT_EQ (atFull.width, editorWidth);
+    EXPECT_EQ (atFull.height, editorHeight);
 
     for (const int scale : { 100, 200 })
     {
@@ -110,6 +154,26 @@ TEST_F (SnapshotTool, PictureIsTheEditorAtItsSizeAndScale)
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
         out.deleteFile();
     }
+
+    EXPECT_EQ (reportedSize ({ "--drawer" }).height, editorHeight + drawerHeight);
+    EXPECT_EQ (reportedSize ({ "--eq-collapsed" }).height, collapsedEqHeight);
+}
+
+TEST_F (SnapshotTool, ThemeAndParametersShowInThePicture)
+{
+    const auto plain = picture ("plain.png", { "--ticks", "0" });
+    const auto themed = picture ("themed.png", { "--ticks", "0", "--theme", "5" });
+    const auto moved = picture ("moved.png", { "--ticks", "0", "--param", "center=18500" });
+    const auto doubled = picture ("doubled.png", { "--ticks", "0", "--scale", "200" });
+    ASSERT_TRUE (plain.isValid() && themed.isValid() && moved.isValid() && doubled.isValid());
+
+    const auto at = backgroundBelowThePanels;
+    EXPECT_NE (plain.getPixelAt (at.x, at.y), themed.getPixelAt (at.x, at.y));
+    EXPECT_EQ (plain.getPixelAt (at.x, at.y), doubled.getPixelAt (2 * at.x, 2 * at.y));
+
+    // the centre knob shows the value given, and nothing else moved
+    EXPECT_GT (differingPixels (plain, moved, centerKnobArea), 100);
+    EXPECT_EQ (differingPixels (plain, moved, plain.getBounds().withTop (centerKnobArea.getBottom() + 60)), 0);
 }
 
 TEST_F (SnapshotTool, BadCommandLinesAndInputsFailWithTheReason)
@@ -157,20 +221,32 @@ TEST_F (SnapshotTool, BadCommandLinesAndInputsFailWithTheReason)
 
 TEST_F (SnapshotTool, TakesAStateAsAVst3HostStoresIt)
 {
-    // the component state the framework's VST3 wrapper writes, its private trailer included
-    auto loaded = host::loadVst3 (builtVst3(), 48000.0, 512);
-    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
-    auto* center = host::findParameter (*loaded.instance, "center");
-    ASSERT_NE (center, nullptr);
-    center->setValue (0.8f);
-    const auto state = host::componentState (*loaded.instance);
+    // the component state the framework's VST3 wrapper writes, its private trailer included,
+    // with a parameter moved and the drawer open
+    const auto state = hostedComponentState ([] (juce::AudioPluginInstance& plugin)
+    {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        const juce::String xml ("<Parameters uiDrawerOpen=\"1\"><PARAM id=\"center\" value=\"18500\"/></Parameters>");
+        out.writeInt (0x21324356);   // "VC2!"
+        out.writeInt (static_cast<int> (xml.getNumBytesAsUTF8()));
+        out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
+        out.writeByte (0);
+        out.flush();
+        host::setComponentState (plugin, blob);
+    });
     constexpr int markerBytes = 15;
+    ASSERT_GT (state.getSize(), static_cast<size_t> (markerBytes));
     ASSERT_EQ (juce::String (static_cast<const char*> (state.getData()) + state.getSize() - markerBytes, markerBytes), "JUCEPrivateData");
 
     const auto good = inFolder ("state.bin");
     ASSERT_TRUE (good.replaceWithData (state.getData(), state.getSize()));
-    const auto r = runSnapshot ({ "--state", good.getFullPathName(), "--out", inFolder ("state.png").getFullPathName(), "--ticks", "1" });
-    EXPECT_EQ (r.exitCode, 0) << r.output;
+    EXPECT_EQ (reportedSize ({ "--state", good.getFullPathName() }).height, editorHeight + drawerHeight);
+
+    const auto fromState = picture ("state.png", { "--state", good.getFullPathName(), "--ticks", "0" });
+    const auto fromParameter = picture ("param.png", { "--drawer", "--param", "center=18500", "--ticks", "0" });
+    ASSERT_TRUE (fromState.isValid() && fromParameter.isValid());
+    EXPECT_EQ (differingPixels (fromState, fromParameter, centerKnobArea), 0);
 
     // a trailer whose private size runs past the start of the data is refused, not read
     auto broken = state;
