@@ -84,9 +84,8 @@ juce::Image blankImage (juce::Image::PixelFormat format, int w, int h)
 {
     return juce::Image (format, juce::jmax (1, w), juce::jmax (1, h), true, juce::SoftwareImageType());
 }
-} // namespace
 
-void EditorBackground::drawBackdrop (juce::Graphics& g, int width, int height)
+void drawBackdrop (juce::Graphics& g, int width, int height)
 {
     const auto& p = palette();
     const auto w = static_cast<float> (width);
@@ -97,7 +96,9 @@ void EditorBackground::drawBackdrop (juce::Graphics& g, int width, int height)
     g.fillRect (0, 0, width, glowHeight);
 }
 
-void EditorBackground::drawPanel (juce::Graphics& g, juce::Rectangle<float> area, bool withTopShade)
+// One panel; the grain comes from a picture drawn once for all panels of that width.
+template <typename DrawGrain>
+void drawPanel (juce::Graphics& g, juce::Rectangle<float> area, bool withTopShade, DrawGrain&& drawGrainLayer)
 {
     const auto& p = palette();
 
@@ -114,7 +115,7 @@ void EditorBackground::drawPanel (juce::Graphics& g, juce::Rectangle<float> area
                                                  area.getBottom(), false));
         g.fillRect (area);
 
-        drawGrain (g, area, p.T1.brighter (streakLift), p.T0);
+        drawGrainLayer (g);
 
         if (withTopShade)
         {
@@ -130,6 +131,13 @@ void EditorBackground::drawPanel (juce::Graphics& g, juce::Rectangle<float> area
                             juce::jmax (area.getHeight() - 1.0f, 0.0f), panelCorner, 1.0f);
 }
 
+// The transform that maps a picture's pixels one to one onto the device under g's transform.
+juce::AffineTransform pixelAligned (float scale, juce::Point<float> offset)
+{
+    return juce::AffineTransform::translation (-offset.x, -offset.y).scaled (1.0f / scale);
+}
+} // namespace
+
 void EditorBackground::refreshGlow (int width, float scale, int theme)
 {
     if (glow.holds (width, glowHeight, scale, theme, {}))
@@ -143,7 +151,30 @@ void EditorBackground::refreshGlow (int width, float scale, int theme)
     glow.note (width, glowHeight, scale, theme, {});
 }
 
-void EditorBackground::refreshPanel (PanelSlot slot, juce::Rectangle<int> area, float scale, int theme)
+const juce::Image& EditorBackground::grainFor (int width, int height, int tallest, float scale, int theme,
+                                               juce::Point<float> offset)
+{
+    // A panel's grain is the top of any taller panel's: one picture serves all panels of a width.
+    for (const auto& g : grains)
+        if (g.image.isValid() && g.width == width && g.height >= height && g.scale == scale && g.theme == theme && g.offset == offset)
+            return g.image;
+
+    auto& picture = grains[nextGrain];
+    nextGrain = (nextGrain + 1) % panelCount;
+
+    const auto w = static_cast<float> (width);
+    const auto h = static_cast<float> (juce::jmax (height, tallest));
+    picture.image = blankImage (juce::Image::ARGB, physical (w, scale) + 1, physical (h, scale) + 1);
+    juce::Graphics g (picture.image);
+    g.addTransform (juce::AffineTransform::scale (scale).translated (offset));
+
+    const auto& p = palette();
+    drawGrain (g, { 0.0f, 0.0f, w, h }, p.T1.brighter (streakLift), p.T0);
+    picture.note (width, static_cast<int> (h), scale, theme, offset);
+    return picture.image;
+}
+
+void EditorBackground::refreshPanel (PanelSlot slot, juce::Rectangle<int> area, int tallest, float scale, int theme)
 {
     // The picture starts on a whole pixel; the panel keeps its exact sub-pixel place inside it.
     const auto origin = area.getPosition().toFloat() * scale;
@@ -153,12 +184,14 @@ void EditorBackground::refreshPanel (PanelSlot slot, juce::Rectangle<int> area, 
     if (picture.holds (area.getWidth(), area.getHeight(), scale, theme, offset))
         return;
 
+    const auto& grain = grainFor (area.getWidth(), area.getHeight(), tallest, scale, theme, offset);
     const auto w = static_cast<float> (area.getWidth());
     const auto h = static_cast<float> (area.getHeight());
     picture.image = blankImage (juce::Image::ARGB, physical (w, scale) + 1, physical (h, scale) + 1);
     juce::Graphics g (picture.image);
     g.addTransform (juce::AffineTransform::scale (scale).translated (offset));
-    drawPanel (g, { 0.0f, 0.0f, w, h }, slot != eqPanel);
+    drawPanel (g, { 0.0f, 0.0f, w, h }, slot != eqPanel,
+               [&] (juce::Graphics& clipped) { clipped.drawImageTransformed (grain, pixelAligned (scale, offset)); });
     picture.note (area.getWidth(), area.getHeight(), scale, theme, offset);
 }
 
@@ -172,8 +205,13 @@ void EditorBackground::compose (int width, int height, const EditorLayout& layou
 
     refreshGlow (width, scale, theme);
 
+    int tallestPanel = 0;
+
+    for (const auto& a : areas)
+        tallestPanel = juce::jmax (tallestPanel, a.getHeight());
+
     for (int i = 0; i < panelCount; ++i)
-        refreshPanel (static_cast<PanelSlot> (i), areas[i], scale, theme);
+        refreshPanel (static_cast<PanelSlot> (i), areas[i], tallestPanel, scale, theme);
 
     // A slide changes the height every tick: keep one picture tall enough and reuse it.
     const int pw = physical (static_cast<float> (width), scale);

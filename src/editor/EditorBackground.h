@@ -16,10 +16,6 @@ public:
     // Paints the backdrop of a canvas of the given logical size with the palette's current theme.
     void paint (juce::Graphics& g, int width, int height, const EditorLayout& layout);
 
-    // Direct drawing, without pictures (what the pictures hold).
-    static void drawBackdrop (juce::Graphics& g, int width, int height);
-    static void drawPanel (juce::Graphics& g, juce::Rectangle<float> area, bool withTopShade);
-
 private:
     // One picture and what it was drawn for.
     struct Picture
@@ -47,10 +43,13 @@ private:
     enum PanelSlot { headerPanel, eqPanel, controlsPanel, panelCount };
 
     void refreshGlow (int width, float scale, int theme);
-    void refreshPanel (PanelSlot slot, juce::Rectangle<int> area, float scale, int theme);
+    const juce::Image& grainFor (int width, int height, int tallest, float scale, int theme, juce::Point<float> offset);
+    void refreshPanel (PanelSlot slot, juce::Rectangle<int> area, int tallest, float scale, int theme);
     void compose (int width, int height, const EditorLayout& layout, float scale, int theme);
 
     Picture glow;
+    Picture grains[panelCount];
+    int nextGrain = 0;
     Picture panels[panelCount];
     Picture composite;
     juce::Rectangle<int> composedAreas[panelCount];

@@ -8,6 +8,7 @@
 #include "editor/EditorBackground.h"
 #include "editor/EditorLayout.h"
 #include "editor/StandIns.h"
+#include "look/DspLookAndFeel.h"
 #include "processor/OrvaneAudioProcessor.h"
 
 #include <functional>
@@ -56,6 +57,9 @@ public:
     orvane::EditorLayout currentLayout() const noexcept;
 
 private:
+    void chooseThemeAtOpening();
+    void initialiseScale();
+    void wireSizeGrip();
     void buildKnobs();
     void buildLabels();
     void attachKnobs();
@@ -90,8 +94,7 @@ private:
 
     OrvaneAudioProcessor& processor;
 
-    // The drawing of the controls comes with DspLookAndFeel; until then the framework's own.
-    juce::LookAndFeel_V4 lookAndFeel;
+    orvane::DspLookAndFeel lookAndFeel;
 
     // Stand-ins keep their member's place until the real control arrives (see StandIns.h);
     // the plain sliders become the slider family's controls.

@@ -2,6 +2,9 @@
 #include "SnapshotSupport.h"
 #include "look/Palette.h"
 
+#include <set>
+#include <tuple>
+
 using namespace editortest;
 
 namespace
@@ -23,17 +26,32 @@ struct ThemeColours
     juce::Colour panelFill (float proportion) const { return t1m.interpolatedWith (t1.darker (0.05f), proportion); }
 };
 
-// The controls panel runs from y = 342 to 576 with the display open; its rows at even offsets
-// from the top carry no grain, and below 44 units no top shade.
-constexpr int panelTop = 342;
-constexpr int panelHeight = 234;
-constexpr int plainRow = panelTop + 122;   // 464
-
-float fillProportionAt (int y, float scale)
+// A panel's rows at even offsets from its top carry no grain, and below 44 units no top shade.
+struct Panel
 {
-    // the pixel's centre, in logical units
-    const auto centre = (static_cast<float> (juce::roundToInt (static_cast<float> (y) * scale)) + 0.5f) / scale;
-    return (centre - static_cast<float> (panelTop)) / static_cast<float> (panelHeight);
+    int top, height;
+};
+
+constexpr Panel header { 5, 153 };
+constexpr Panel controls { 342, 234 };   // with the display open
+constexpr int plainRow = controls.top + 122;
+
+// The centre of the pixel that shows logical row y, in logical units.
+float pixelCentre (int y, float scale)
+{
+    return (static_cast<float> (juce::roundToInt (static_cast<float> (y) * scale)) + 0.5f) / scale;
+}
+
+float fillProportionAt (int y, float scale, Panel panel = controls)
+{
+    return (pixelCentre (y, scale) - static_cast<float> (panel.top)) / static_cast<float> (panel.height);
+}
+
+// How much of the top shade's T0 lies over a row near the panel's top.
+float topShadeAt (int y, float scale, Panel panel = controls)
+{
+    constexpr float depth = 44.0f;
+    return 115.0f / 255.0f * (1.0f - (pixelCentre (y, scale) - static_cast<float> (panel.top)) / depth);
 }
 
 // Pixels of a component's area close to a colour.
@@ -59,7 +77,7 @@ TEST_F (EditorTest, TheBackdropAndPanelsPaintInTheInstanceTheme)
 {
     for (const int theme : { 0, 5 })
     {
-        for (const float scale : { 1.0f, 1.5f })
+        for (const float scale : { 1.0f, 1.5f, 2.0f })
         {
             SCOPED_TRACE (juce::String (orvane::themeTable()[static_cast<size_t> (theme)].name) + " at " + juce::String (scale));
             processor.uiTheme = theme;
@@ -77,15 +95,21 @@ TEST_F (EditorTest, TheBackdropAndPanelsPaintInTheInstanceTheme)
             const auto glowAtTop = juce::Colour (0xFF161A22).interpolatedWith (c.t0, 41.0f / 460.0f);
             EXPECT_TRUE (snapshot::near (snapshot::pixel (image, 280, 1, scale), glowAtTop, 3));
 
-            // the controls panel: its fill between T1M and the darker foot, its outline T2
-            EXPECT_TRUE (snapshot::near (snapshot::pixel (image, 9, plainRow, scale), c.panelFill (fillProportionAt (plainRow, scale)), 2));
+            // the panels: a fill from T1M down to the darker foot, outlined in T2
+            for (const auto& [x, y, panel] : { std::tuple<int, int, Panel> { 9, plainRow, controls },
+                                               { 9, controls.top + 200, controls }, { 280, header.top + 136, header } })
+            {
+                SCOPED_TRACE (y);
+                EXPECT_TRUE (snapshot::near (snapshot::pixel (image, x, y, scale), c.panelFill (fillProportionAt (y, scale, panel)), 2));
+            }
+
             EXPECT_TRUE (snapshot::near (snapshot::pixel (image, 5, plainRow, scale), c.t2, 2));
             EXPECT_TRUE (snapshot::near (snapshot::pixel (image, 280, 157, scale), c.t2, 2));   // the header's foot
 
-            // the top shade darkens the panel's first rows
-            const auto shaded = snapshot::pixel (image, 30, panelTop + 2, scale);
-            EXPECT_LT (shaded.getBrightness(), c.t1m.getBrightness());
-            EXPECT_LT (snapshot::channelDistance (shaded, c.t0), snapshot::channelDistance (c.t1m, c.t0));
+            // the top shade darkens the first rows of the header and controls panels
+            const auto shadedRow = controls.top + 2;
+            const auto shaded = c.panelFill (fillProportionAt (shadedRow, scale)).interpolatedWith (c.t0, topShadeAt (shadedRow, scale));
+            EXPECT_TRUE (snapshot::near (snapshot::pixel (image, 30, shadedRow, scale), shaded, 2));
         }
     }
 }
@@ -96,18 +120,20 @@ TEST_F (EditorTest, TheBrushedGrainShowsOnAlternateRowsOnly)
     OrvaneAudioProcessorEditor editor (processor);
     const auto image = snapshot::of (editor);
 
-    // along a grained row at least some pixels differ from the plain fill; a plain row is even
+    // Along the header below its knobs: a grained row differs from the plain fill in many
+    // places, while the rows between are even.
+    const int plain = header.top + 136;
     int grained = 0;
     std::set<juce::uint32> plainColours;
 
-    for (int x = 6; x < 40; ++x)
+    for (int x = 8; x < 490; ++x)
     {
-        grained += image.getPixelAt (x, plainRow + 1) != image.getPixelAt (x, plainRow) ? 1 : 0;
-        plainColours.insert (image.getPixelAt (x, plainRow).getARGB());
+        grained += image.getPixelAt (x, plain + 1) != image.getPixelAt (x, plain) ? 1 : 0;
+        plainColours.insert (image.getPixelAt (x, plain).getARGB());
     }
 
-    EXPECT_GT (grained, 5);
-    EXPECT_LE (plainColours.size(), 2u);
+    EXPECT_GT (grained, 100);
+    EXPECT_EQ (plainColours.size(), 1u);
 }
 
 TEST_F (EditorTest, AKnobsValueArcGrowsWithItsValue)

@@ -210,9 +210,11 @@ TEST_F (EditorTest, PerformingTheHintedGestureAcknowledgesTheHint)
     tracker.mouseDown (mouseAt (grip, { 8.0f, 8.0f }, leftButton));
     EXPECT_EQ (display.hintAck, 1.0f);
 
-    // a right press on the bare background acknowledges its "RMB" hint
+    // the bare background's hint names a right press, which a left press is not
     display.hintAck = 0.0f;
     tracker.mouseMove (mouseAt (editor, { 2.0f, 2.0f }));
+    tracker.mouseDown (mouseAt (editor, { 2.0f, 2.0f }, leftButton));
+    EXPECT_EQ (display.hintAck, 0.0f);
     tracker.mouseDown (mouseAt (editor, { 2.0f, 2.0f }, rightButton));
     EXPECT_EQ (display.hintAck, 1.0f);
 }

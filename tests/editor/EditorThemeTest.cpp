@@ -64,6 +64,9 @@ TEST_F (EditorTest, TheThemeIsTheDefaultOnlyUntilAnotherIsPickedAndNotSaved)
     EXPECT_EQ (processor.presetManager.intSetting (keys::spectroTheme, -1), 3);
     EXPECT_EQ (processor.presetManager.intSetting (keys::spectroSwap, -1), 1);
     EXPECT_TRUE (editor.isThemeSavedAsDefault());
+    editor.setSpectroTheme (3, false);
+    EXPECT_FALSE (editor.isThemeSavedAsDefault());
+    editor.setSpectroTheme (3, true);
 
     // the file holds it at once, for instances created afterwards
     OrvaneAudioProcessor later;
