@@ -3,12 +3,14 @@
 // differ) with the LFO sweeping the delay, so that the display, the meters and the live
 // marks move as they do in a host. Reported in milliseconds per frame.
 //
-// Without a window there is no peer to collect what the editor marks dirty, so the editor sits
-// in a frame component whose cached-image slot records every repaint that reaches it: what a
-// window's peer would be asked to repaint. A steady frame is one 16 ms step of the timers in
-// the editor's tree (the editor's own on every step, slower ones such as the display's when
-// their period has passed) followed by painting that region, clipped to it, into a window-sized
-// image at the case's scale, as the peer does. A full repaint is a snapshot of the whole editor.
+// The editor sits in a host window whose peer is a stand-in with no native window: the
+// framework then treats the editor as showing and hands that peer every region to repaint, as
+// it would a window's. A frame is one 16 ms step of the timers in the editor's tree (the
+// editor's own on every step, slower ones such as the display's when their period has passed)
+// followed by painting what the peer was asked to repaint, through the peer and clipped to that
+// region, into a window-sized image at the case's scale. A full repaint is a snapshot of the
+// whole editor.
+#include "controls/CollapseTab.h"
 #include "processor/OrvaneAudioProcessor.h"
 #include "support/TemporaryHome.h"
 
@@ -28,6 +30,8 @@ constexpr int channelCount = 2;
 constexpr float lfoRateHz = 1.5f;
 constexpr float sweptDelayMs = 8.0f;
 constexpr int warmUpFrames = 120;   // the display's history and the meters fill up first
+constexpr int slideHeadroom = 400;  // room below the editor for sections that slide open
+constexpr int framesAtRestBeforeClick = 2;
 
 // The framework's GUI machinery and a home folder of its own (so that the user's settings play
 // no part), made the first time an editor case runs: the engine cases never pay for them.
@@ -48,21 +52,61 @@ void initialiseOnce()
     if (editorFramework() == nullptr)
         editorFramework() = std::make_unique<EditorFramework>();
 }
-// The dirty region as a window's peer would receive it.
-class DirtyRegion : public juce::CachedComponentImage
+// A window's peer without the window: it keeps the regions it is asked to repaint.
+class HeadlessPeer : public juce::ComponentPeer
 {
 public:
-    explicit DirtyRegion (juce::Component& c) : owner (c) {}
+    HeadlessPeer (juce::Component& c, int windowStyle) : juce::ComponentPeer (c, windowStyle) {}
 
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { region.add (owner.getLocalBounds()); return false; }
-    bool invalidate (const juce::Rectangle<int>& area) override { region.add (area); return false; }
-    void releaseResources() override {}
+    juce::RectangleList<int> dirty;
 
-    juce::RectangleList<int> region;
+    void repaint (const juce::Rectangle<int>& area) override { dirty.add (area); }
+    void performAnyPendingRepaintsNow() override {}
+
+    void* getNativeHandle() const override { return nullptr; }
+    void setVisible (bool) override {}
+    void setTitle (const juce::String&) override {}
+    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
+    juce::Rectangle<int> getBounds() const override { return bounds; }
+    using juce::ComponentPeer::localToGlobal;
+    using juce::ComponentPeer::globalToLocal;
+    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+    void setMinimised (bool) override {}
+    bool isMinimised() const override { return false; }
+    void setFullScreen (bool) override {}
+    bool isFullScreen() const override { return false; }
+    void setIcon (const juce::Image&) override {}
+    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
+    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    bool setAlwaysOnTop (bool) override { return false; }
+    void toFront (bool) override {}
+    void toBehind (juce::ComponentPeer*) override {}
+    bool isFocused() const override { return false; }
+    void grabFocus() override {}
+    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+    void setAlpha (float) override {}
+    juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
 
 private:
-    juce::Component& owner;
+    juce::Rectangle<int> bounds;
+};
+
+// The host's window around the editor, following the editor's size as a plug-in window does.
+class HostWindow : public juce::Component
+{
+public:
+    HeadlessPeer* peer() const { return dynamic_cast<HeadlessPeer*> (getPeer()); }
+
+private:
+    juce::ComponentPeer* createNewPeer (int windowStyle, void*) override { return new HeadlessPeer (*this, windowStyle); }
+
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (child != nullptr)
+            setSize (child->getWidth(), child->getHeight());
+    }
 };
 
 // Every running timer among the editor and its children, fired when its period has passed on
@@ -121,10 +165,10 @@ struct EditorRig
         processor->prepareToPlay (sampleRate, samplesPerFrame);
 
         editor.reset (processor->createEditorIfNeeded());
-        frame.setSize (editor->getWidth(), editor->getHeight());
-        frame.addAndMakeVisible (*editor);
-        frame.setVisible (true);
-        frame.setCachedComponentImage (dirty = new DirtyRegion (frame));
+        window.addAndMakeVisible (*editor);
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.setVisible (true);
+        window.addToDesktop (0);
 
         for (int i = 0; i < warmUpFrames; ++i)
         {
@@ -135,7 +179,7 @@ struct EditorRig
 
     ~EditorRig()
     {
-        frame.removeAllChildren();
+        window.removeAllChildren();
         editor.reset();
         processor->releaseResources();
     }
@@ -159,23 +203,29 @@ struct EditorRig
     // Timers, then what they marked dirty painted as the window would, into `image` at `scale`.
     double steadyFrameMs (juce::Image& image, float scale, double& dirtyShare)
     {
-        dirty->region.clear();
+        auto& peer = *window.peer();
+        peer.dirty.clear();
         const auto start = std::chrono::steady_clock::now();
         clock.step (*editor);
 
-        auto region = dirty->region;
-        region.clipTo (frame.getLocalBounds());
+        auto region = peer.dirty;
+        region.clipTo (window.getLocalBounds());
 
         if (! region.isEmpty())
         {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            g.reduceClipRegion (region);
-            frame.paintEntireComponent (g, true);
+            // the window paints in pixels: the region scaled and rounded outwards
+            juce::RectangleList<int> pixels;
+
+            for (const auto& r : region)
+                pixels.add ((r.toFloat() * scale).getSmallestIntegerContainer());
+
+            juce::LowLevelGraphicsSoftwareRenderer context (image, {}, pixels);
+            context.addTransform (juce::AffineTransform::scale (scale));
+            peer.handlePaint (context);
         }
 
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        dirtyShare = areaOf (region) / (frame.getWidth() * static_cast<double> (frame.getHeight()));
+        dirtyShare = areaOf (region) / (editor->getWidth() * static_cast<double> (editor->getHeight()));
         return took.count();
     }
 
@@ -191,8 +241,7 @@ struct EditorRig
 
     std::unique_ptr<OrvaneAudioProcessor> processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    juce::Component frame;
-    DirtyRegion* dirty = nullptr;   // owned by the frame
+    HostWindow window;
     TimerClock clock;
     juce::AudioBuffer<float> audio { channelCount, samplesPerFrame };
     juce::Random random { 99 };
@@ -200,9 +249,11 @@ struct EditorRig
 
 float scaleOf (const benchmark::State& state) { return static_cast<float> (state.range (0)) / 100.0f; }
 
-juce::Image windowImage (const juce::Component& editor, float scale)
+// Big enough for the editor with its sections slid open.
+juce::Image windowImage (const juce::Component& window, float scale)
 {
-    return { juce::Image::RGB, juce::roundToInt (editor.getWidth() * scale), juce::roundToInt (editor.getHeight() * scale), true };
+    return { juce::Image::RGB, juce::roundToInt (window.getWidth() * scale),
+             juce::roundToInt ((window.getHeight() + slideHeadroom) * scale), true };
 }
 } // namespace
 
@@ -210,7 +261,7 @@ static void BM_EditorSteadyFrame (benchmark::State& state)
 {
     EditorRig rig;
     const auto scale = scaleOf (state);
-    auto image = windowImage (*rig.editor, scale);
+    auto image = windowImage (rig.window, scale);
     double dirtySum = 0.0;
 
     for (auto _ : state)
@@ -222,6 +273,39 @@ static void BM_EditorSteadyFrame (benchmark::State& state)
     }
 
     state.counters["dirty_pct"] = 100.0 * dirtySum / static_cast<double> (state.iterations());
+}
+
+// Frames while the matrix drawer slides open and shut again: a click on its tab whenever
+// the editor has come to rest.
+static void BM_EditorSlideFrame (benchmark::State& state)
+{
+    EditorRig rig;
+    auto* tab = dynamic_cast<orvane::CollapseTab*> (rig.editor->findChildWithID ("matrixTab"));
+
+    if (tab == nullptr || tab->onClick == nullptr)
+    {
+        state.SkipWithError ("the editor has no matrix tab");
+        return;
+    }
+
+    const auto scale = scaleOf (state);
+    auto image = windowImage (rig.window, scale);
+    int framesAtRest = 0;
+
+    for (auto _ : state)
+    {
+        if (framesAtRest >= framesAtRestBeforeClick)
+        {
+            tab->onClick();
+            framesAtRest = 0;
+        }
+
+        rig.processAudio();
+        const auto heightBefore = rig.editor->getHeight();
+        double dirtyShare = 0.0;
+        state.SetIterationTime (rig.steadyFrameMs (image, scale, dirtyShare) / 1000.0);
+        framesAtRest = rig.editor->getHeight() == heightBefore ? framesAtRest + 1 : 0;
+    }
 }
 
 static void BM_EditorFullRepaint (benchmark::State& state)
@@ -246,4 +330,5 @@ static void BM_EditorFullRepaint (benchmark::State& state)
 void releaseEditorFramework() { editorFramework().reset(); }
 
 BENCHMARK (BM_EditorSteadyFrame)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorSlideFrame)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorFullRepaint)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
