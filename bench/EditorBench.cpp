@@ -3,13 +3,14 @@
 // differ) with the LFO sweeping the delay, so that the display, the meters and the live
 // marks move as they do in a host. Reported in milliseconds per frame.
 //
-// The editor sits in a host window whose peer is a stand-in with no native window: the
-// framework then treats the editor as showing and hands that peer every region to repaint, as
-// it would a window's. A frame is one 16 ms step of the timers in the editor's tree (the
+// The editor sits in a host window whose peer is a stand-in with no native window (the
+// snapshot tool's): the framework then treats the editor as showing and hands that peer every
+// region to repaint, as it would a window's. A frame is one 16 ms step of the timers in the editor's tree (the
 // editor's own on every step, slower ones such as the display's when their period has passed)
 // followed by painting what the peer was asked to repaint, through the peer and clipped to that
 // region, into a window-sized image at the case's scale. A full repaint is a snapshot of the
 // whole editor.
+#include "HeadlessWindow.h"
 #include "controls/CollapseTab.h"
 #include "processor/OrvaneAudioProcessor.h"
 #include "support/TemporaryHome.h"
@@ -52,63 +53,6 @@ void initialiseOnce()
     if (editorFramework() == nullptr)
         editorFramework() = std::make_unique<EditorFramework>();
 }
-// A window's peer without the window: it keeps the regions it is asked to repaint.
-class HeadlessPeer : public juce::ComponentPeer
-{
-public:
-    HeadlessPeer (juce::Component& c, int windowStyle) : juce::ComponentPeer (c, windowStyle) {}
-
-    juce::RectangleList<int> dirty;
-
-    void repaint (const juce::Rectangle<int>& area) override { dirty.add (area); }
-    void performAnyPendingRepaintsNow() override {}
-
-    void* getNativeHandle() const override { return nullptr; }
-    void setVisible (bool) override {}
-    void setTitle (const juce::String&) override {}
-    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
-    juce::Rectangle<int> getBounds() const override { return bounds; }
-    using juce::ComponentPeer::localToGlobal;
-    using juce::ComponentPeer::globalToLocal;
-    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
-    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
-    void setMinimised (bool) override {}
-    bool isMinimised() const override { return false; }
-    void setFullScreen (bool) override {}
-    bool isFullScreen() const override { return false; }
-    void setIcon (const juce::Image&) override {}
-    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
-    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-    juce::BorderSize<int> getFrameSize() const override { return {}; }
-    bool setAlwaysOnTop (bool) override { return false; }
-    void toFront (bool) override {}
-    void toBehind (juce::ComponentPeer*) override {}
-    bool isFocused() const override { return false; }
-    void grabFocus() override {}
-    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
-    void setAlpha (float) override {}
-    juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
-
-private:
-    juce::Rectangle<int> bounds;
-};
-
-// The host's window around the editor, following the editor's size as a plug-in window does.
-class HostWindow : public juce::Component
-{
-public:
-    HeadlessPeer* peer() const { return dynamic_cast<HeadlessPeer*> (getPeer()); }
-
-private:
-    juce::ComponentPeer* createNewPeer (int windowStyle, void*) override { return new HeadlessPeer (*this, windowStyle); }
-
-    void childBoundsChanged (juce::Component* child) override
-    {
-        if (child != nullptr)
-            setSize (child->getWidth(), child->getHeight());
-    }
-};
-
 // Every running timer among the editor and its children, fired when its period has passed on
 // a clock that advances one frame a step, as the framework's timer thread would.
 class TimerClock
@@ -165,10 +109,7 @@ struct EditorRig
         processor->prepareToPlay (sampleRate, samplesPerFrame);
 
         editor.reset (processor->createEditorIfNeeded());
-        window.addAndMakeVisible (*editor);
-        window.setSize (editor->getWidth(), editor->getHeight());
-        window.setVisible (true);
-        window.addToDesktop (0);
+        window = std::make_unique<orvane::HeadlessWindow> (*editor);
 
         for (int i = 0; i < warmUpFrames; ++i)
         {
@@ -179,7 +120,7 @@ struct EditorRig
 
     ~EditorRig()
     {
-        window.removeAllChildren();
+        window.reset();
         editor.reset();
         processor->releaseResources();
     }
@@ -203,26 +144,14 @@ struct EditorRig
     // Timers, then what they marked dirty painted as the window would, into `image` at `scale`.
     double steadyFrameMs (juce::Image& image, float scale, double& dirtyShare)
     {
-        auto& peer = *window.peer();
+        auto& peer = window->peer();
         peer.dirty.clear();
         const auto start = std::chrono::steady_clock::now();
         clock.step (*editor);
 
         auto region = peer.dirty;
-        region.clipTo (window.getLocalBounds());
-
-        if (! region.isEmpty())
-        {
-            // the window paints in pixels: the region scaled and rounded outwards
-            juce::RectangleList<int> pixels;
-
-            for (const auto& r : region)
-                pixels.add ((r.toFloat() * scale).getSmallestIntegerContainer());
-
-            juce::LowLevelGraphicsSoftwareRenderer context (image, {}, pixels);
-            context.addTransform (juce::AffineTransform::scale (scale));
-            peer.handlePaint (context);
-        }
+        region.clipTo (window->getLocalBounds());
+        peer.paintInto (image, scale, region);
 
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         dirtyShare = areaOf (region) / (editor->getWidth() * static_cast<double> (editor->getHeight()));
@@ -241,7 +170,7 @@ struct EditorRig
 
     std::unique_ptr<OrvaneAudioProcessor> processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    HostWindow window;
+    std::unique_ptr<orvane::HeadlessWindow> window;
     TimerClock clock;
     juce::AudioBuffer<float> audio { channelCount, samplesPerFrame };
     juce::Random random { 99 };
@@ -261,7 +190,7 @@ static void BM_EditorSteadyFrame (benchmark::State& state)
 {
     EditorRig rig;
     const auto scale = scaleOf (state);
-    auto image = windowImage (rig.window, scale);
+    auto image = windowImage (*rig.window, scale);
     double dirtySum = 0.0;
 
     for (auto _ : state)
@@ -289,7 +218,7 @@ static void BM_EditorSlideFrame (benchmark::State& state)
     }
 
     const auto scale = scaleOf (state);
-    auto image = windowImage (rig.window, scale);
+    auto image = windowImage (*rig.window, scale);
     int framesAtRest = 0;
 
     for (auto _ : state)

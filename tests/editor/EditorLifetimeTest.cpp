@@ -1,5 +1,6 @@
 // The editor opened, shown, painted and closed again and again, as hosts do, with and without
 // audio and automation running on another thread at the same time.
+#include "HeadlessWindow.h"
 #include "HeapUsage.h"
 #include "MessageQueue.h"
 #include "SnapshotSupport.h"
@@ -31,24 +32,33 @@ std::ptrdiff_t heapWithoutDrawingCaches()
     return liveHeapBytes();
 }
 
-// An editor's life in a host: made, shown, its timer run, painted at two scales, destroyed.
+// An editor's life in a host: made, put in a window, its timer run, painted through the
+// window at two scales and as a snapshot, taken out of the window and destroyed.
 void openAndClose (OrvaneAudioProcessor& processor)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (processor.getActiveEditor(), editor.get());
-    editor->setVisible (true);
 
-    for (int t = 0; t < ticksPerCycle; ++t)
     {
-        if (auto* timer = dynamic_cast<juce::Timer*> (editor.get()))
-            timer->timerCallback();
+        orvane::HeadlessWindow window (*editor);
 
-        deliverPendingMessages();
+        for (int t = 0; t < ticksPerCycle; ++t)
+        {
+            if (auto* timer = dynamic_cast<juce::Timer*> (editor.get()))
+                timer->timerCallback();
+
+            deliverPendingMessages();
+        }
+
+        for (const float scale : { 1.0f, 2.0f })
+        {
+            juce::Image image (juce::Image::RGB, juce::roundToInt (scale * static_cast<float> (window.getWidth())),
+                               juce::roundToInt (scale * static_cast<float> (window.getHeight())), true);
+            window.peer().paintInto (image, scale, window.getLocalBounds());
+            EXPECT_TRUE (snapshot::of (*editor, scale).isValid());
+        }
     }
-
-    for (const float scale : { 1.0f, 2.0f })
-        EXPECT_TRUE (snapshot::of (*editor, scale).isValid());
 
     editor.reset();
     EXPECT_EQ (processor.getActiveEditor(), nullptr);

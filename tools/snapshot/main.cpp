@@ -3,6 +3,7 @@
 // and cannot be pictured), fed audio tick by tick so that the display and meters move, and
 // painted into an image: no display is needed.
 #include "ComponentState.h"
+#include "HeadlessWindow.h"
 #include "OpenTargets.h"
 #include "ParameterAssignment.h"
 #include "SnapshotOptions.h"
@@ -270,7 +271,8 @@ int run (const snapshot::SnapshotOptions& o)
     if (editor == nullptr)
         throw Failure { "the processor made no editor" };
 
-    editor->setVisible (true);
+    // in a window, as in a host: the framework repaints and resizes only what is showing
+    const HeadlessWindow window (*editor);
 
     if (o.printSize)
     {
