@@ -220,6 +220,7 @@ static void BM_EditorSlideFrame (benchmark::State& state)
     const auto scale = scaleOf (state);
     auto image = windowImage (*rig.window, scale);
     int framesAtRest = 0;
+    double dirtySum = 0.0;
 
     for (auto _ : state)
     {
@@ -233,8 +234,11 @@ static void BM_EditorSlideFrame (benchmark::State& state)
         const auto heightBefore = rig.editor->getHeight();
         double dirtyShare = 0.0;
         state.SetIterationTime (rig.steadyFrameMs (image, scale, dirtyShare) / 1000.0);
+        dirtySum += dirtyShare;
         framesAtRest = rig.editor->getHeight() == heightBefore ? framesAtRest + 1 : 0;
     }
+
+    state.counters["dirty_pct"] = 100.0 * dirtySum / static_cast<double> (state.iterations());
 }
 
 static void BM_EditorFullRepaint (benchmark::State& state)
