@@ -22,7 +22,7 @@ void HeadlessPeer::paintInto (juce::Image& image, float scale, const juce::Recta
 HeadlessWindow::HeadlessWindow (juce::Component& c) : content (c)
 {
     addAndMakeVisible (content);
-    setSize (content.getWidth(), content.getHeight());
+    fitContent();
     setVisible (true);
     addToDesktop (0);
 }
@@ -44,6 +44,13 @@ juce::ComponentPeer* HeadlessWindow::createNewPeer (int windowStyle, void*) { re
 void HeadlessWindow::childBoundsChanged (juce::Component* child)
 {
     if (child == &content)
-        setSize (content.getWidth(), content.getHeight());
+        fitContent();
+}
+
+// An editor that scales itself does so through a transform: the window takes the scaled size.
+void HeadlessWindow::fitContent()
+{
+    const auto scaled = content.getBoundsInParent();
+    setSize (scaled.getRight(), scaled.getBottom());
 }
 } // namespace orvane

@@ -65,6 +65,7 @@ public:
 private:
     juce::ComponentPeer* createNewPeer (int windowStyle, void*) override;
     void childBoundsChanged (juce::Component* child) override;
+    void fitContent();
 
     juce::Component& content;
 };
