@@ -5,6 +5,7 @@
 #include "MessageQueue.h"
 #include "SnapshotSupport.h"
 
+#include "controls/CollapseTab.h"
 #include "processor/OrvaneAudioProcessor.h"
 
 #include <array>
@@ -17,8 +18,9 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 constexpr int cycles = 50;
 constexpr int ticksPerCycle = 3;
+const juce::Identifier drawerOpenProperty { "uiDrawerOpen" };
 constexpr std::array<float, 2> automationSteps { 0.25f, 0.75f };
-constexpr int warmUpCycles = 20;   // the first openings make singletons and fill caches of laid-out texts
+constexpr int warmUpCycles = 20;   // singletons and caches of laid-out texts; even, so the drawer ends as it began
 // Allocation sizes repeat exactly from one cycle to the next; a few hundred bytes allow for a
 // container that settles at another capacity, far below what one lost component holds.
 constexpr std::ptrdiff_t heapSlackBytes = 512;
@@ -32,16 +34,22 @@ std::ptrdiff_t heapWithoutDrawingCaches()
     return liveHeapBytes();
 }
 
-// An editor's life in a host: made, put in a window, its timer run, painted through the
-// window at two scales and as a snapshot, taken out of the window and destroyed.
+// An editor's life in a host: made, put in a window, its drawer set sliding by a click on
+// its tab, its timer run, painted through the window at two scales and as a snapshot, taken
+// out of the window and destroyed in mid-slide. The drawer's state stays with the processor,
+// so the next editor opens with the drawer the other way.
 void openAndClose (OrvaneAudioProcessor& processor)
 {
+    const bool drawerWasOpen = processor.parameters.state.getProperty (drawerOpenProperty, false);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (processor.getActiveEditor(), editor.get());
 
     {
         orvane::HeadlessWindow window (*editor);
+        auto* tab = dynamic_cast<orvane::CollapseTab*> (editor->findChildWithID ("matrixTab"));
+        ASSERT_TRUE (tab != nullptr && tab->onClick != nullptr);
+        tab->onClick();
 
         for (int t = 0; t < ticksPerCycle; ++t)
         {
@@ -62,6 +70,7 @@ void openAndClose (OrvaneAudioProcessor& processor)
 
     editor.reset();
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
+    EXPECT_NE (static_cast<bool> (processor.parameters.state.getProperty (drawerOpenProperty, false)), drawerWasOpen);
     deliverPendingMessages();
 }
 
@@ -149,10 +158,10 @@ TEST_F (EditorLifetime, OpensAndClosesFiftyTimesAndGivesBackAllItTook)
 
     // no closed editor is still listening: a dead listener would be called here
     moveEveryParameter (processor, 1.0f);
-    processor.parameters.state.setProperty ("uiDrawerOpen", true, nullptr);
+    processor.parameters.state.setProperty (drawerOpenProperty, true, nullptr);
     deliverPendingMessages();
     moveEveryParameter (processor, 0.0f);
-    processor.parameters.state.setProperty ("uiDrawerOpen", false, nullptr);
+    processor.parameters.state.setProperty (drawerOpenProperty, false, nullptr);
     deliverPendingMessages();
 }
 
