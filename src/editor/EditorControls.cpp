@@ -165,6 +165,16 @@ void OrvaneAudioProcessorEditor::buildLabels()
     }
 }
 
+void OrvaneAudioProcessorEditor::buildSwitches()
+{
+    shiftModeSwitch = std::make_unique<orvane::standin::Switch>();
+    lfoShapeSwitch = std::make_unique<orvane::standin::Switch>();
+    shiftModeSwitch->setComponentID ("shiftModeSwitch");
+    lfoShapeSwitch->setComponentID ("lfoShapeSwitch");
+    addAndMakeVisible (*shiftModeSwitch);
+    addAndMakeVisible (*lfoShapeSwitch);
+}
+
 void OrvaneAudioProcessorEditor::attachKnobs()
 {
     const std::pair<juce::Slider*, const char*> knobs[] {

@@ -73,14 +73,7 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p)
     buildKnobs();
     buildLabels();
     attachKnobs();
-
-    shiftModeSwitch = std::make_unique<orvane::standin::Switch>();
-    lfoShapeSwitch = std::make_unique<orvane::standin::Switch>();
-    shiftModeSwitch->setComponentID ("shiftModeSwitch");
-    lfoShapeSwitch->setComponentID ("lfoShapeSwitch");
-    addAndMakeVisible (*shiftModeSwitch);
-    addAndMakeVisible (*lfoShapeSwitch);
-
+    buildSwitches();
     listenToModes();
     addMouseListener (hintTracker.get(), true);
 

@@ -63,6 +63,7 @@ private:
     void buildKnobs();
     void buildLabels();
     void attachKnobs();
+    void buildSwitches();
     void listenToModes();
     void refreshLookColours();
     void toggleEq();

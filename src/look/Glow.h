@@ -16,7 +16,8 @@ struct Glow
 
 // Soft glows round shapes, as the framework's drop shadow draws them (offset and all), kept as
 // finished pictures at the screen's pixel density so that drawing a cached glow is one plain
-// copy. The blur is three running-sum box passes, whose cost does not grow with the radius.
+// copy. The blur runs at logical resolution, as the framework's does, in three running-sum box
+// passes whose cost does not grow with the radius.
 class GlowCache
 {
 public:
@@ -39,7 +40,4 @@ private:
 // The spread (variance, in logical units squared) of the framework's drop shadow of a radius:
 // it repeats a three-tap blur 2 r times, each adding 2/3.
 double dropShadowVariance (int radius) noexcept;
-
-// Blurs a single-channel picture in place with a near-Gaussian of the given variance (pixels squared).
-void blurSilhouette (juce::Image& silhouette, double variance);
 } // namespace orvane

@@ -173,13 +173,18 @@ void drawGlows (GlowCache& glows, juce::Graphics& g, const CacheKey& key, juce::
                 shape);
 }
 
-void drawLine (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float width, juce::Colour colour)
+juce::Path linePath (juce::Point<float> from, juce::Point<float> to)
 {
     juce::Path line;
     line.startNewSubPath (from);
     line.lineTo (to);
+    return line;
+}
+
+void drawLine (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float width, juce::Colour colour)
+{
     g.setColour (colour);
-    g.strokePath (line, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath (linePath (from, to), juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void drawPointer (const Knob& k, float angle, float width, juce::Colour colour)
@@ -210,13 +215,7 @@ void paintEncoder (LayerCache& layers, GlowCache& glows, const Knob& k, float pr
     const auto t5 = palette().T5;
 
     drawGlows (glows, k.g, keyFor (Part::pointerGlow).add (from.x).add (from.y).add (to.x).add (to.y), t5, 1.0f,
-               encoderGlows, [&]
-               {
-                   juce::Path line;
-                   line.startNewSubPath (from);
-                   line.lineTo (to);
-                   return strokeOutline (line, encoderPointerWidth, juce::PathStrokeType::rounded);
-               });
+               encoderGlows, [&] { return strokeOutline (linePath (from, to), encoderPointerWidth, juce::PathStrokeType::rounded); });
 
     drawLine (k.g, from, to, encoderPointerWidth, t5);
 }

@@ -136,4 +136,10 @@ TEST_F (EditorTest, ChildrenAreStackedInTheirDrawingOrder)
         actual.add (c->getComponentID());
 
     EXPECT_EQ (actual.joinIntoString (" "), order.joinIntoString (" "));
+
+    // whatever is added later, a re-layout puts the grip back on top
+    juce::Component later;
+    editor.addAndMakeVisible (later);
+    ASSERT_TRUE (ctrlKey (editor, '=', '+'));
+    EXPECT_EQ (editor.getChildren().getLast(), &child (editor, "sizeGrip"));
 }

@@ -725,3 +725,46 @@ TEST_F (Look, EveryFontResolvesToAnEmbeddedFace)
         EXPECT_TRUE (face->getStyle().contains (c.style)) << face->getStyle();
     }
 }
+
+TEST_F (Look, ButtonMenuAndAlertFontsFollowTheirTable)
+{
+    juce::TextButton plain, big, cross, cull;
+    big.getProperties().set (props::bigFont, true);
+    cross.getProperties().set (props::boldX, true);
+    cull.getProperties().set (props::cullBtn, true);
+    juce::ComboBox tall, short_;
+    tall.setSize (100, 30);
+    short_.setSize (100, 16);
+
+    struct Case
+    {
+        const char* what;
+        juce::Font font;
+        float height;
+        const char* family;
+        const char* style;
+    };
+
+    const Case cases[] {
+        { "plain button", lookAndFeel.getTextButtonFont (plain, 30), 12.0f, "Atkinson Hyperlegible Next", "Bold" },
+        { "bigFont button", lookAndFeel.getTextButtonFont (big, 30), 19.0f, "Atkinson Hyperlegible Mono", "Regular" },
+        { "boldX button", lookAndFeel.getTextButtonFont (cross, 30), 16.0f, "Atkinson Hyperlegible Next", "Bold" },
+        { "cull button", lookAndFeel.getTextButtonFont (cull, 30), 20.0f, "Atkinson Hyperlegible Next", "Bold" },
+        { "combo box text", lookAndFeel.getComboBoxFont (tall), 22.0f, "Atkinson Hyperlegible Next", "Regular" },
+        { "short combo box text", lookAndFeel.getComboBoxFont (short_), 10.0f, "Atkinson Hyperlegible Next", "Regular" },
+        { "popup menu", lookAndFeel.getPopupMenuFont(), 17.0f, "Atkinson Hyperlegible Next", "Regular" },
+        { "alert title", lookAndFeel.getAlertWindowTitleFont(), 18.0f, "Atkinson Hyperlegible Next", "Bold" },
+        { "alert message", lookAndFeel.getAlertWindowMessageFont(), 15.0f, "Atkinson Hyperlegible Next", "Regular" },
+        { "alert text", lookAndFeel.getAlertWindowFont(), 14.0f, "Atkinson Hyperlegible Next", "Regular" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_FLOAT_EQ (c.font.getHeight(), c.height);
+        EXPECT_EQ (c.font.getTypefaceName(), c.family);
+        EXPECT_EQ (c.font.getTypefaceStyle(), c.style);
+    }
+
+    EXPECT_NEAR (lookAndFeel.getTextButtonFont (big, 30).getHorizontalScale(), 1.3947369f, 1e-6f);
+}
