@@ -21,8 +21,9 @@ RunResult runSnapshot (const juce::StringArray& extraArgs)
 {
     juce::StringArray args;
    #if JUCE_LINUX || JUCE_BSD
-    // the suite may run inside a virtual display; the tool must need none
-    args.addArray ({ "env", "-u", "DISPLAY" });
+    // The suite may run inside a virtual display; the tool must need none. A display that
+    // does not exist, because without DISPLAY the framework tries ":0".
+    args.addArray ({ "env", "DISPLAY=:65535" });
    #endif
     args.add (builtSnapshotTool().getFullPathName());
     args.addArray (extraArgs);
