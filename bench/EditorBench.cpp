@@ -1,13 +1,13 @@
-// Cost of the editor's frames with the framework's software renderer, with no window: the
-// processor and its editor built in process, audio processed between frames (left and right
-// differ) with the LFO sweeping the delay, so that the display, the meters and the live
-// marks move as they do in a host. Reported in milliseconds per frame.
+// Cost of the editor's frames with the framework's software renderer and no native window:
+// the processor and its editor built in process, audio processed between frames (left and
+// right differ) with the LFO sweeping the delay, so that the display, the meters and the
+// live marks move as they do in a host. Reported in milliseconds per frame.
 //
-// The editor sits in a host window whose peer is a stand-in with no native window (the
-// snapshot tool's): the framework then treats the editor as showing and hands that peer every
-// region to repaint, as it would a window's. A frame is one 16 ms step of the timers in the editor's tree (the
-// editor's own on every step, slower ones such as the display's when their period has passed)
-// followed by painting what the peer was asked to repaint, through the peer and clipped to that
+// The editor sits in the snapshot tool's headless window, whose peer has no native window
+// behind it: the framework treats the editor as showing and hands that peer every region to
+// repaint, as it would a window's. A frame is one 16 ms step of the timers in the editor's
+// tree (the editor's own on every step, slower ones such as the display's when their period
+// has passed) followed by painting what the peer was asked to repaint, clipped to that
 // region, into a window-sized image at the case's scale. A full repaint is a snapshot of the
 // whole editor.
 #include "HeadlessWindow.h"
@@ -53,6 +53,7 @@ void initialiseOnce()
     if (editorFramework() == nullptr)
         editorFramework() = std::make_unique<EditorFramework>();
 }
+
 // Every running timer among the editor and its children, fired when its period has passed on
 // a clock that advances one frame a step, as the framework's timer thread would.
 class TimerClock
@@ -142,7 +143,7 @@ struct EditorRig
     }
 
     // Timers, then what they marked dirty painted as the window would, into `image` at `scale`.
-    double steadyFrameMs (juce::Image& image, float scale, double& dirtyShare)
+    double timedFrameMs (juce::Image& image, float scale, double& dirtyShare)
     {
         auto& peer = window->peer();
         peer.dirty.clear();
@@ -197,7 +198,7 @@ static void BM_EditorSteadyFrame (benchmark::State& state)
     {
         rig.processAudio();
         double dirtyShare = 0.0;
-        state.SetIterationTime (rig.steadyFrameMs (image, scale, dirtyShare) / 1000.0);
+        state.SetIterationTime (rig.timedFrameMs (image, scale, dirtyShare) / 1000.0);
         dirtySum += dirtyShare;
     }
 
@@ -233,7 +234,7 @@ static void BM_EditorSlideFrame (benchmark::State& state)
         rig.processAudio();
         const auto heightBefore = rig.editor->getHeight();
         double dirtyShare = 0.0;
-        state.SetIterationTime (rig.steadyFrameMs (image, scale, dirtyShare) / 1000.0);
+        state.SetIterationTime (rig.timedFrameMs (image, scale, dirtyShare) / 1000.0);
         dirtySum += dirtyShare;
         framesAtRest = rig.editor->getHeight() == heightBefore ? framesAtRest + 1 : 0;
     }
