@@ -176,5 +176,3 @@ BENCHMARK (BM_Chain4Silence);
 BENCHMARK (BM_WorstCase);
 BENCHMARK (BM_Chain4ShifterFeedback);
 BENCHMARK (BM_Chain4ShifterOff);
-
-BENCHMARK_MAIN();

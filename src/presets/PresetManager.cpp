@@ -200,8 +200,16 @@ bool PresetManager::savePreset (const juce::String& name)
 
 bool PresetManager::loadPreset (const juce::String& name)
 {
-    const auto file = presetFileFor (name);
+    return loadPresetFrom (presetFileFor (name), name);
+}
 
+bool PresetManager::loadPresetFile (const juce::File& file)
+{
+    return loadPresetFrom (file, file.getFileNameWithoutExtension());
+}
+
+bool PresetManager::loadPresetFrom (const juce::File& file, const juce::String& name)
+{
     if (! file.existsAsFile())
         return false;
 

@@ -57,12 +57,16 @@ public:
 
     bool savePreset (const juce::String& name);
     bool loadPreset (const juce::String& name);
+    // A preset file anywhere, named after the file; the folder is not consulted.
+    bool loadPresetFile (const juce::File& file);
     void renamePreset (const juce::String& oldName, const juce::String& newName);
     bool deletePreset (const juce::String& name);
 
     static juce::PropertiesFile::Options settingsOptions();
 
 private:
+    bool loadPresetFrom (const juce::File& file, const juce::String& name);
+
     juce::AudioProcessorValueTreeState& parameters;
     juce::ApplicationProperties properties;
 };

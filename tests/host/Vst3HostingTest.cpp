@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace orvane;
 
@@ -16,6 +18,11 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
+constexpr int editorWidth = 560;
+constexpr int editorHeight = 601;
+constexpr int editorCycles = 50;
+constexpr int windowCycles = 5;
+constexpr int windowMessageLoopMs = 100;
 
 class Vst3Hosting : public testing::Test
 {
@@ -37,6 +44,48 @@ protected:
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
+
+// Blocks of audio through the hosted instance on a thread of its own, as a DAW's audio thread.
+class HostAudioThread
+{
+public:
+    explicit HostAudioThread (juce::AudioPluginInstance& p) : plugin (p), thread ([this] { run(); }) {}
+
+    ~HostAudioThread()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    int blocksDone() const { return blocks.load(); }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        juce::Random random (11);
+
+        while (! stop)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                buffer.setSample (0, i, random.nextFloat() - 0.5f);
+                buffer.setSample (1, i, 0.25f * (random.nextFloat() - 0.5f));
+            }
+
+            plugin.processBlock (buffer, midi);
+            ++blocks;
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
+};
+
+bool haveDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
 } // namespace
 
 TEST_F (Vst3Hosting, IdentityAsTheHostSeesIt)
@@ -184,4 +233,55 @@ TEST_F (Vst3Hosting, DryAudioPassesUnchanged)
     for (int c = 0; c < 2; ++c)
         for (int i = blockSize; i < input.getNumSamples(); ++i)
             ASSERT_EQ (output.getSample (c, i), input.getSample (c, i)) << "channel " << c << " sample " << i;
+}
+
+
+TEST_F (Vst3Hosting, EditorOpensAndClosesAgainAndAgainWhileAudioRuns)
+{
+    host::RenderSettings settings;
+    settings.sampleRate = sampleRate;
+    settings.blockSize = blockSize;
+    ASSERT_TRUE (host::prepareInstance (*plugin, settings));
+    {
+        const HostAudioThread audio (*plugin);
+
+        for (int i = 0; i < editorCycles && ! HasFatalFailure(); ++i)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            EXPECT_EQ (editor->getWidth(), editorWidth);
+            EXPECT_EQ (editor->getHeight(), editorHeight);
+            editor.reset();
+            EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+        }
+
+        EXPECT_GT (audio.blocksDone(), 0);
+    }
+    plugin->releaseResources();
+}
+
+// In a real window the plug-in's editor lives in a native window embedded in the host's. This
+// needs a display with a window manager (the test script starts a virtual one); with no display
+// at all the framework's hosting code would crash putting the window on screen.
+TEST_F (Vst3Hosting, EditorShowsInAWindowAndCloses)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display: the hosted editor cannot be put in a window";
+
+    for (int i = 0; i < windowCycles && ! HasFatalFailure(); ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->setVisible (true);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        ASSERT_NE (editor->getPeer(), nullptr);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (windowMessageLoopMs);
+
+        // the window keeps the size the plug-in's view asks for
+        EXPECT_EQ (editor->getWidth(), editorWidth);
+        EXPECT_EQ (editor->getHeight(), editorHeight);
+        EXPECT_TRUE (editor->isOnDesktop());
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (windowMessageLoopMs / 4);
+    }
 }

@@ -1,0 +1,16 @@
+#include <benchmark/benchmark.h>
+
+void releaseEditorFramework();
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    releaseEditorFramework();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,262 @@
+// The snapshot tool as a user runs it: a child process with a command line, and no display.
+#include "PluginHost.h"
+#include "support/BuiltArtefacts.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace
+{
+constexpr int toolTimeoutMs = 90000;   // beyond the tool's own watchdog
+
+struct RunResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+RunResult runSnapshot (const juce::StringArray& extraArgs)
+{
+    juce::StringArray args;
+   #if JUCE_LINUX || JUCE_BSD
+    // The suite may run inside a virtual display; the tool must need none. A display that
+    // does not exist, because without DISPLAY the framework tries ":0".
+    args.addArray ({ "env", "DISPLAY=:65535" });
+   #endif
+    args.add (builtSnapshotTool().getFullPathName());
+    args.addArray (extraArgs);
+
+    juce::ChildProcess process;
+    RunResult r;
+
+    if (! process.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return r;
+
+    r.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (toolTimeoutMs);
+    r.exitCode = static_cast<int> (process.getExitCode());
+    return r;
+}
+
+struct ReportedSize
+{
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+};
+
+// "W x H units, PW x PH pixels at S %"
+ReportedSize reportedSize (const juce::StringArray& extraArgs)
+{
+    juce::StringArray args { "--size" };
+    args.addArray (extraArgs);
+    const auto r = runSnapshot (args);
+    EXPECT_EQ (r.exitCode, 0) << r.output;
+
+    auto words = juce::StringArray::fromTokens (r.output, " ,\n", "");
+    words.removeEmptyStrings();
+    ReportedSize s;
+
+    if (words.size() >= 8 && words[3] == "units" && words[7] == "pixels")
+        s = { words[0].getIntValue(), words[2].getIntValue(), words[4].getIntValue(), words[6].getIntValue() };
+    else
+        ADD_FAILURE() << "unexpected size report: " << r.output;
+
+    return s;
+}
+
+constexpr int editorWidth = 560;
+constexpr int editorHeight = 601;       // the EQ open, the drawer closed
+constexpr int drawerHeight = 200;
+constexpr int collapsedEqHeight = 441;
+const juce::Rectangle<int> centerKnobArea { 212, 12, 136, 102 };
+const juce::Point<int> backgroundBelowThePanels { 2, 599 };
+
+// How many pixels of `area` (in units) differ between two pictures taken at the same scale.
+int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int n = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+    return n;
+}
+
+// The component state a VST3 host would store for the bundle after `setUp` has acted on it.
+template <typename SetUp>
+juce::MemoryBlock hostedComponentState (SetUp&& setUp)
+{
+    auto loaded = host::loadVst3 (builtVst3(), 48000.0, 512);
+    EXPECT_NE (loaded.instance, nullptr) << loaded.error;
+
+    if (loaded.instance == nullptr)
+        return {};
+
+    setUp (*loaded.instance);
+    return host::componentState (*loaded.instance);
+}
+
+class SnapshotTool : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (builtSnapshotTool().existsAsFile()) << "ORVANE_TEST_ARTEFACTS must name the folder of the snapshot tool";
+        folder = uniqueTemporaryFolder ("orvane-snapshot-test");
+        ASSERT_TRUE (folder.isDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File inFolder (const char* name) const { return folder.getChildFile (name); }
+
+    juce::Image picture (const char* name, juce::StringArray args)
+    {
+        const auto out = inFolder (name);
+        args.addArray ({ "--out", out.getFullPathName() });
+        const auto r = runSnapshot (args);
+        EXPECT_EQ (r.exitCode, 0) << r.output;
+        return juce::ImageFileFormat::loadFrom (out);
+    }
+
+    juce::File folder;
+};
+} // namespace
+
+TEST_F (SnapshotTool, PictureIsTheEditorAtItsSizeAndScale)
+{
+    const auto atFull = reportedSize ({});
+    EXPECT_EQ (atFull.width, editorWidth);
+    EXPECT_EQ (atFull.height, editorHeight);
+
+    for (const int scale : { 100, 200 })
+    {
+        SCOPED_TRACE (scale);
+        const auto reported = reportedSize ({ "--scale", juce::String (scale) });
+        EXPECT_EQ (reported.width, atFull.width);
+        EXPECT_EQ (reported.height, atFull.height);
+        EXPECT_EQ (reported.pixelWidth, atFull.width * scale / 100);
+        EXPECT_EQ (reported.pixelHeight, atFull.height * scale / 100);
+
+        const auto out = inFolder ("editor.png");
+        const auto r = runSnapshot ({ "--out", out.getFullPathName(), "--scale", juce::String (scale), "--ticks", "3",
+                                      "--signal", "noise" });
+        ASSERT_EQ (r.exitCode, 0) << r.output;
+        EXPECT_TRUE (r.output.contains (out.getFullPathName())) << r.output;
+
+        const auto image = juce::ImageFileFormat::loadFrom (out);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), reported.pixelWidth);
+        EXPECT_EQ (image.getHeight(), reported.pixelHeight);
+
+        // written under a temporary name and renamed: nothing else is left behind
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+        out.deleteFile();
+    }
+
+    EXPECT_EQ (reportedSize ({ "--drawer" }).height, editorHeight + drawerHeight);
+    EXPECT_EQ (reportedSize ({ "--eq-collapsed" }).height, collapsedEqHeight);
+}
+
+TEST_F (SnapshotTool, ThemeAndParametersShowInThePicture)
+{
+    const auto plain = picture ("plain.png", { "--ticks", "0" });
+    const auto themed = picture ("themed.png", { "--ticks", "0", "--theme", "5" });
+    const auto moved = picture ("moved.png", { "--ticks", "0", "--param", "center=18500" });
+    const auto doubled = picture ("doubled.png", { "--ticks", "0", "--scale", "200" });
+    ASSERT_TRUE (plain.isValid() && themed.isValid() && moved.isValid() && doubled.isValid());
+
+    const auto at = backgroundBelowThePanels;
+    EXPECT_NE (plain.getPixelAt (at.x, at.y), themed.getPixelAt (at.x, at.y));
+    EXPECT_EQ (plain.getPixelAt (at.x, at.y), doubled.getPixelAt (2 * at.x, 2 * at.y));
+
+    // the centre knob shows the value given, and nothing else moved
+    EXPECT_GT (differingPixels (plain, moved, centerKnobArea), 100);
+    EXPECT_EQ (differingPixels (plain, moved, plain.getBounds().withTop (centerKnobArea.getBottom() + 60)), 0);
+}
+
+TEST_F (SnapshotTool, BadCommandLinesAndInputsFailWithTheReason)
+{
+    const auto notAPreset = inFolder ("wrong.orvane");
+    ASSERT_TRUE (notAPreset.replaceWithText ("<NotParameters/>"));
+    const auto notAState = inFolder ("wrong.bin");
+    ASSERT_TRUE (notAState.replaceWithText ("not a component state"));
+    const auto out = inFolder ("never.png").getFullPathName();
+
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+        const char* says;
+    };
+
+    for (const auto& c : { Case { { "--frobnicate" }, 2, "unknown option '--frobnicate'" },
+                           Case { {}, 2, "no output" },
+                           Case { { "--out" }, 2, "--out needs a value" },
+                           Case { { "--out", "picture.jpg" }, 2, ".png" },
+                           Case { { "--out", out, "--scale", "0" }, 2, "--scale must lie between" },
+                           Case { { "--out", out, "--ticks", "many" }, 2, "--ticks needs a whole number" },
+                           Case { { "--out", out, "--theme", "10" }, 2, "--theme must lie between 0 and 9" },
+                           Case { { "--out", out, "--signal", "pink" }, 2, "unknown signal 'pink'" },
+                           Case { { "--out", out, "--open", "nowhere" }, 2, "unknown --open target 'nowhere' (known: " },
+                           Case { { "--out", out, "--param", "center" }, 2, "--param needs ID=VALUE" },
+                           Case { { "--out", out, "--param", "nonsense=1" }, 2, "unknown parameter ID 'nonsense'" },
+                           Case { { "--out", out, "--param", "center=20" }, 2, "out of range" },
+                           Case { { "--out", out, "--param", "center=1kHz" }, 2, "is not a number" },
+                           Case { { "--out", out, "--param", "chainMode=x3" }, 2, "neither a choice of chainMode" },
+                           Case { { "--out", out, "--param", "lfoOn=0.5" }, 2, "takes 0 or 1" },
+                           Case { { "--out", out, "--state", inFolder ("missing.bin").getFullPathName() }, 1, "cannot read state file" },
+                           Case { { "--out", out, "--state", notAState.getFullPathName() }, 1, "is not an Orvane component state" },
+                           Case { { "--out", out, "--preset", notAPreset.getFullPathName() }, 1, "as an Orvane preset" } })
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto r = runSnapshot (c.args);
+        EXPECT_EQ (r.exitCode, c.exitCode) << r.output;
+        EXPECT_TRUE (r.output.contains (c.says)) << r.output;
+    }
+
+    EXPECT_FALSE (inFolder ("never.png").exists());
+}
+
+TEST_F (SnapshotTool, TakesAStateAsAVst3HostStoresIt)
+{
+    // the component state the framework's VST3 wrapper writes, its private trailer included,
+    // with a parameter moved and the drawer open
+    const auto state = hostedComponentState ([] (juce::AudioPluginInstance& plugin)
+    {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        const juce::String xml ("<Parameters uiDrawerOpen=\"1\"><PARAM id=\"center\" value=\"18500\"/></Parameters>");
+        out.writeInt (0x21324356);   // "VC2!"
+        out.writeInt (static_cast<int> (xml.getNumBytesAsUTF8()));
+        out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
+        out.writeByte (0);
+        out.flush();
+        host::setComponentState (plugin, blob);
+    });
+    constexpr int markerBytes = 15;
+    ASSERT_GT (state.getSize(), static_cast<size_t> (markerBytes));
+    ASSERT_EQ (juce::String (static_cast<const char*> (state.getData()) + state.getSize() - markerBytes, markerBytes), "JUCEPrivateData");
+
+    const auto good = inFolder ("state.bin");
+    ASSERT_TRUE (good.replaceWithData (state.getData(), state.getSize()));
+    EXPECT_EQ (reportedSize ({ "--state", good.getFullPathName() }).height, editorHeight + drawerHeight);
+
+    const auto fromState = picture ("state.png", { "--state", good.getFullPathName(), "--ticks", "0" });
+    const auto fromParameter = picture ("param.png", { "--drawer", "--param", "center=18500", "--ticks", "0" });
+    ASSERT_TRUE (fromState.isValid() && fromParameter.isValid());
+    EXPECT_EQ (differingPixels (fromState, fromParameter, centerKnobArea), 0);
+
+    // a trailer whose private size runs past the start of the data is refused, not read
+    auto broken = state;
+    constexpr size_t markerAndSize = markerBytes + 8;
+    const auto huge = juce::ByteOrder::swapIfBigEndian (static_cast<juce::uint64> (state.getSize()));
+    broken.copyFrom (&huge, static_cast<int> (state.getSize() - markerAndSize), sizeof (huge));
+    const auto bad = inFolder ("broken.bin");
+    ASSERT_TRUE (bad.replaceWithData (broken.getData(), broken.getSize()));
+    const auto refused = runSnapshot ({ "--state", bad.getFullPathName(), "--out", inFolder ("broken.png").getFullPathName() });
+    EXPECT_EQ (refused.exitCode, 1) << refused.output;
+    EXPECT_TRUE (refused.output.contains ("is not an Orvane component state")) << refused.output;
+}
