@@ -88,9 +88,9 @@ class LoopedSignal
 public:
     explicit LoopedSignal (const juce::String& kind)
     {
-        const auto seconds = render::defaultSecondsFor (kind);
-        source.setSize (channelCount, static_cast<int> (seconds * sampleRate));
-        render::generateSignal (kind, sampleRate, source);
+        const auto length = static_cast<int> (render::defaultSecondsFor (kind) * sampleRate);
+        source.setSize (channelCount, length);
+        render::makeSignal (kind, sampleRate, length, channelCount)->read (source, channelCount, length);
     }
 
     void fill (juce::AudioBuffer<float>& block)
