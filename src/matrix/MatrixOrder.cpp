@@ -9,6 +9,25 @@ namespace
 bool contains (const std::vector<int>& order, int slot) { return std::find (order.begin(), order.end(), slot) != order.end(); }
 
 bool isActive (const ActiveSlots& active, int slot) { return slot >= 0 && slot < slotCount && active[static_cast<size_t> (slot)]; }
+
+// Optional blanks and a sign, then the leading digits; 0 when the token starts with no number.
+// Anything past a slot index's range reads as out of range, however many digits follow.
+int leadingInteger (const juce::String& token)
+{
+    constexpr int outOfRange = 1000;
+    auto p = token.getCharPointer().findEndOfWhitespace();
+    const bool negative = *p == '-';
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    int value = 0;
+
+    for (; juce::CharacterFunctions::isDigit (*p); ++p)
+        value = juce::jmin (outOfRange, value * 10 + static_cast<int> (*p - '0'));
+
+    return negative ? -value : value;
+}
 } // namespace
 
 std::vector<int> read (const juce::String& text, const ActiveSlots& active)
@@ -17,8 +36,7 @@ std::vector<int> read (const juce::String& text, const ActiveSlots& active)
 
     for (const auto& token : juce::StringArray::fromTokens (text, " ", {}))
     {
-        // the leading number of the token, 0 when it starts with none
-        const int slot = token.getIntValue();
+        const int slot = leadingInteger (token);
 
         if (isActive (active, slot) && ! contains (order, slot))
             order.push_back (slot);
