@@ -94,6 +94,12 @@ MatrixPanel::MatrixPanel (OrvaneAudioProcessor& p) : processor (p)
 {
     setOpaque (true);
 
+    const std::pair<juce::Component*, const char*> named[] { { &viewport, "matrixList" }, { &multKnob, "matrixMult" },
+                                                              { &wetKnob, "matrixWet" }, { &addButton, "matrixAdd" } };
+
+    for (const auto& [c, id] : named)
+        c->setComponentID (id);
+
     for (int i = 0; i < slotCount; ++i)
     {
         auto& r = rows[static_cast<size_t> (i)];

@@ -127,6 +127,17 @@ juce::Colour MatrixRow::clipperTint()
 MatrixRow::MatrixRow (OrvaneAudioProcessor& p, int slotIndex, SlotCallback remove)
     : processor (p), slot (slotIndex), removeSlot (std::move (remove))
 {
+    setComponentID ("matrixRow" + juce::String (slot + 1));
+
+    // named for the tools and tests that look for them
+    const std::pair<juce::Component*, const char*> named[] { { &grip, "grip" }, { &amountSlider, "amountSlider" },
+                                                              { &rateSlider, "rateSlider" }, { &ratioSlider, "ratioSlider" },
+                                                              { &destinationBox, "destinationBox" }, { &lfoBox, "lfoBox" },
+                                                              { &removeButton, "removeButton" } };
+
+    for (const auto& [c, id] : named)
+        c->setComponentID (id);
+
     for (auto* c : std::initializer_list<juce::Component*> { &grip, &amountSlider, &rateSlider, &destinationBox, &lfoBox })
         addAndMakeVisible (*c);
 

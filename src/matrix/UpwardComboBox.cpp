@@ -66,7 +66,7 @@ juce::PopupMenu UpwardComboBox::buildMenu()
     return menu;
 }
 
-juce::PopupMenu::Options UpwardComboBox::menuOptions() const
+juce::PopupMenu::Options UpwardComboBox::menuOptions()
 {
     const auto box = getScreenBounds();
     auto target = box;
@@ -74,7 +74,9 @@ juce::PopupMenu::Options UpwardComboBox::menuOptions() const
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (box))
         target = { box.getX(), box.getY(), box.getWidth(), juce::jmax (1, display->userArea.getBottom() - box.getY()) };
 
+    // attached to the box, the menu takes the editor's scale and closes if the box goes away
     return juce::PopupMenu::Options()
+        .withTargetComponent (this)
         .withTargetScreenArea (target)
         .withMinimumWidth (juce::jmax (minimumPopupWidth, getWidth()))
         .withMaximumNumColumns (1)

@@ -32,7 +32,7 @@ public:
 
     // Where and how the popup opens: from the box's top edge down to the bottom of its screen,
     // so the menu finds no room below and opens above the box.
-    juce::PopupMenu::Options menuOptions() const;
+    juce::PopupMenu::Options menuOptions();
 
     // Shows the open list as a plain child covering `host` instead of a desktop menu, with the
     // same rows, sizes and placement (above the box): where there is no display to put a menu

@@ -149,6 +149,7 @@ TEST_F (UpwardComboBoxTest, TheMenuOpensAboveTheBoxInRowsOfItsHeight)
         EXPECT_EQ (options.getMinimumWidth(), wide);
         EXPECT_EQ (options.getStandardItemHeight(), 26);
         EXPECT_EQ (options.getMaximumNumColumns(), 1);
+        EXPECT_EQ (options.getTargetComponent(), &box);
 
         // from the box's top down to the bottom of its screen, or the box itself without one
         const auto screen = box.getScreenBounds();
