@@ -214,7 +214,7 @@ void blurSilhouette (juce::Image& silhouette, double variance)
 
     for (int y = 0; y < bits.height; ++y)
         for (int x = 0; x < bits.width; ++x)
-            plane.row (y)[x] = *bits.getPixelPointer (x, y);
+            plane.row (y)[x] = static_cast<float> (*bits.getPixelPointer (x, y));
 
     plane.blur (variance);
 
