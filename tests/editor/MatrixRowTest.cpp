@@ -442,3 +442,35 @@ TEST_F (MatrixRowTest, GripHoversAndForwardsItsDragWithTheSlot)
     mouse::Gesture (grip, { 7.0f, 18.0f }, mouse::left).dragTo ({ 7.0f, 40.0f }).release();
     EXPECT_EQ (calls, (std::vector<juce::String> { "begin 4", "drag 4 40", "end 4" }));
 }
+
+// The palette is shared by every editor in the process: a row inside an editor draws in its
+// own instance's theme, and a theme change reaches the shape box's colours through updateModes.
+TEST_F (MatrixRowTest, TheRowFollowsItsInstancesTheme)
+{
+    struct Editor : juce::AudioProcessorEditor
+    {
+        explicit Editor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) {}
+    } editor (processor);
+
+    setSlot (slot, slotDst, dstShifterFb);
+    setSlot (slot, slotLfo, shapeFoldback);
+
+    // on its own the row leaves the palette as it finds it
+    applyTheme (3);
+    row->updateModes (-1, -1);
+    EXPECT_EQ (palette().themeIndex, 3);
+    EXPECT_EQ (row->getLfoBox().findColour (juce::ComboBox::backgroundColourId),
+               palette().T1L.interpolatedWith (MatrixRow::clipperTint(), 0.3f));
+
+    // inside an editor it brings the palette to its instance's choice first
+    processor.uiTheme = 6;
+    editor.addAndMakeVisible (*row);
+    row->updateModes (-1, -1);
+    EXPECT_EQ (palette().themeIndex, 6);
+    EXPECT_EQ (row->getLfoBox().findColour (juce::ComboBox::backgroundColourId),
+               palette().T1L.interpolatedWith (MatrixRow::clipperTint(), 0.3f));
+    EXPECT_EQ (row->getLfoBox().findColour (juce::ComboBox::textColourId), palette().T4);
+
+    editor.removeChildComponent (row.get());
+    applyTheme (0);
+}
