@@ -33,6 +33,11 @@ void RightClickSlider::mouseDown (const juce::MouseEvent& e)
 
     valueAtMouseDown = getValue();
 
+    // The second press of a double-click that resets the value begins no drag: the reset that
+    // follows is the whole gesture, and a drag begun here would hold it nested inside another.
+    if (e.getNumberOfClicks() > 1 && isDoubleClickReturnEnabled())
+        return;
+
     if (horizontalDragPixels <= 0.0)
     {
         juce::Slider::mouseDown (e);
