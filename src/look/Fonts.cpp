@@ -82,4 +82,6 @@ juce::Typeface::Ptr embeddedTypefaceFor (const juce::Font& font)
 
     return face (heavy ? Face::nextBold : Face::nextRegular);
 }
+
+float textWidth (const juce::Font& font, const juce::String& text) { return font.getStringWidthFloat (text); }
 } // namespace orvane

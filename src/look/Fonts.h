@@ -23,4 +23,7 @@ juce::Font monoFont (float height);
 // The embedded typeface that best matches a font's family and style: the Mono faces for the
 // Mono family, the Next faces for everything else (Regular when the style is unknown).
 juce::Typeface::Ptr embeddedTypefaceFor (const juce::Font& font);
+
+// The advance width of a line of text in a font, in the font's units (unrounded).
+float textWidth (const juce::Font& font, const juce::String& text);
 } // namespace orvane

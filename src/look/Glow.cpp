@@ -197,7 +197,12 @@ juce::Image atDensity (const juce::Image& logical, float scale)
 }
 } // namespace
 
-double dropShadowVariance (int radius) noexcept { return 4.0 * radius / 3.0; }
+// The framework's shadow stops spreading at a radius of about this: its rounding to whole levels
+// eats the tails as fast as further passes spread them, so every larger radius draws the same
+// glow (measured against its output).
+constexpr int dropShadowSpreadLimit = 31;
+
+double dropShadowVariance (int radius) noexcept { return 4.0 * juce::jmin (radius, dropShadowSpreadLimit) / 3.0; }
 
 void GlowCache::draw (juce::Graphics& g, CacheKey key, std::initializer_list<Glow> glows,
                       const std::function<juce::Path()>& makeShape, juce::Point<int> offset)

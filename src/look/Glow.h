@@ -38,6 +38,7 @@ private:
 };
 
 // The spread (variance, in logical units squared) of the framework's drop shadow of a radius:
-// it repeats a three-tap blur 2 r times, each adding 2/3.
+// it repeats a three-tap blur 2 r times, each adding 2/3, until its rounding stops the growth
+// at a radius of about 31.
 double dropShadowVariance (int radius) noexcept;
 } // namespace orvane

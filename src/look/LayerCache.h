@@ -11,6 +11,9 @@ namespace orvane
 class LayerCache
 {
 public:
+    // How many pictures it keeps; a part with one look at a time needs one.
+    explicit LayerCache (size_t capacity = 64) : store (capacity) {}
+
     // Draws `paint`'s picture of `area` (logical coordinates, as `paint` draws them). `key`
     // must describe everything `paint` draws relative to the area's corner; the area's size
     // and the pixel density are added to it here.
@@ -19,6 +22,6 @@ public:
     void clear() { store.clear(); }
 
 private:
-    PictureStore store { 64 };
+    PictureStore store;
 };
 } // namespace orvane

@@ -1,0 +1,28 @@
+#include "controls/OutsideClickWatcher.h"
+
+namespace orvane
+{
+OutsideClickWatcher::OutsideClickWatcher() : OutsideClickWatcher (readDesktop) {}
+
+OutsideClickWatcher::OutsideClickWatcher (ProbeSource source) : probe (std::move (source)) {}
+
+OutsideClickWatcher::Probe OutsideClickWatcher::readDesktop()
+{
+    Probe now;
+    now.buttonDown = juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
+    now.mouseOnScreen = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+    now.foreground = juce::Process::isForegroundProcess();
+    return now;
+}
+
+bool OutsideClickWatcher::poll (juce::Rectangle<int> popupOnScreen)
+{
+    const auto now = probe();
+    const bool lostForeground = wasForeground && ! now.foreground;
+    const bool pressedOutside = now.buttonDown && ! buttonWasDown && ! popupOnScreen.contains (now.mouseOnScreen);
+
+    buttonWasDown = now.buttonDown;
+    wasForeground = now.foreground;
+    return lostForeground || pressedOutside;
+}
+} // namespace orvane
