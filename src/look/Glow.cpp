@@ -204,6 +204,25 @@ constexpr int dropShadowSpreadLimit = 31;
 
 double dropShadowVariance (int radius) noexcept { return 4.0 * juce::jmin (radius, dropShadowSpreadLimit) / 3.0; }
 
+void blurSilhouette (juce::Image& silhouette, double variance)
+{
+    if (variance <= 0.0 || ! silhouette.isValid())
+        return;
+
+    const juce::Image::BitmapData bits (silhouette, juce::Image::BitmapData::readWrite);
+    Plane plane (bits.width, bits.height);
+
+    for (int y = 0; y < bits.height; ++y)
+        for (int x = 0; x < bits.width; ++x)
+            plane.row (y)[x] = static_cast<float> (*bits.getPixelPointer (x, y)) / 255.0f;
+
+    plane.blur (variance);
+
+    for (int y = 0; y < bits.height; ++y)
+        for (int x = 0; x < bits.width; ++x)
+            *bits.getPixelPointer (x, y) = static_cast<juce::uint8> (juce::jlimit (0, 255, juce::roundToInt (plane.row (y)[x] * 255.0f)));
+}
+
 void GlowCache::draw (juce::Graphics& g, CacheKey key, std::initializer_list<Glow> glows,
                       const std::function<juce::Path()>& makeShape, juce::Point<int> offset)
 {

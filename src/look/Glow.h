@@ -41,4 +41,7 @@ private:
 // it repeats a three-tap blur 2 r times, each adding 2/3, until its rounding stops the growth
 // at a radius of about 31.
 double dropShadowVariance (int radius) noexcept;
+
+// Blurs a single-channel picture in place with a near-Gaussian of the given variance (pixels squared).
+void blurSilhouette (juce::Image& silhouette, double variance);
 } // namespace orvane
