@@ -9,6 +9,17 @@ namespace
 constexpr int settingsSaveDelayMs = 3000;
 const juce::Identifier presetNameProperty { "presetName" };
 const juce::Identifier stateType { "Parameters" };
+
+// CON, PRN, AUX, NUL, COM0..9 and LPT0..9, also before a dot and trailing spaces
+bool isReservedDeviceName (const juce::String& fileName)
+{
+    const auto stem = fileName.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+
+    return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")) && juce::CharacterFunctions::isDigit (stem[3]);
+}
 } // namespace
 
 juce::PropertiesFile::Options PresetManager::settingsOptions()
@@ -144,7 +155,17 @@ juce::String PresetManager::presetFileNameFor (const juce::String& name)
     while (legal.startsWithChar ('~'))
         legal = legal.substring (1).trimStart();
 
+    // Windows opens a device, not a file, for these names whatever the extension; the same
+    // rule everywhere keeps a folder shared between systems consistent
+    if (isReservedDeviceName (legal))
+        legal += "_";
+
     return legal + presetExtension;
+}
+
+bool PresetManager::isUsablePresetName (const juce::String& name)
+{
+    return presetFileNameFor (name) != presetExtension;
 }
 
 juce::File PresetManager::presetFileFor (const juce::String& name)
@@ -195,14 +216,14 @@ bool PresetManager::savePreset (const juce::String& name)
     const auto file = presetFileFor (trimmed);
 
     // the framework writes to a temporary file and then replaces the target
-    return file.getFileNameWithoutExtension().isNotEmpty() && xml->writeTo (file);
+    return isUsablePresetName (trimmed) && xml->writeTo (file);
 }
 
 bool PresetManager::loadPreset (const juce::String& name)
 {
     const auto file = presetFileFor (name);
 
-    if (! file.existsAsFile())
+    if (! isUsablePresetName (name) || ! file.existsAsFile())
         return false;
 
     const auto xml = juce::parseXML (file);
@@ -232,7 +253,8 @@ void PresetManager::renamePreset (const juce::String& oldName, const juce::Strin
 {
     const auto trimmed = newName.trim();
 
-    if (trimmed.isEmpty())
+    // a name of nothing but characters a file name cannot hold would become a hidden ".orvane"
+    if (trimmed.isEmpty() || ! isUsablePresetName (trimmed) || ! isUsablePresetName (oldName))
         return;
 
     const auto from = presetFileFor (oldName);
@@ -248,7 +270,7 @@ bool PresetManager::deletePreset (const juce::String& name)
 {
     const auto file = presetFileFor (name);
 
-    if (! file.existsAsFile() || ! file.deleteFile())
+    if (! isUsablePresetName (name) || ! file.existsAsFile() || ! file.deleteFile())
         return false;
 
     if (currentPresetName() == name)
