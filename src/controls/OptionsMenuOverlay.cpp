@@ -118,8 +118,8 @@ OptionsMenuOverlay::Layout OptionsMenuOverlay::layout() const noexcept
 {
     const int w = getWidth(), h = getHeight();
     Layout l {};
-    l.pw = juce::jmin (w - 2 * edgeMargin, maxPanelWidth);
-    l.ph = juce::jmin (h - 2 * edgeMargin, maxPanelHeight);
+    l.pw = juce::jmin (juce::jmax (0, w - 2 * edgeMargin), maxPanelWidth);
+    l.ph = juce::jmin (juce::jmax (0, h - 2 * edgeMargin), maxPanelHeight);
     l.px = juce::jlimit (edgeMargin, juce::jmax (0, w - maxPanelWidth - 2 * edgeMargin) + edgeMargin, w / 2 - maxPanelWidth / 2);
     l.py = juce::jlimit (edgeMargin, juce::jmax (0, h - (maxPanelHeight + 2 * edgeMargin)) + edgeMargin, h / 2 - panelCentreLift);
     l.left = l.px + contentInset;
