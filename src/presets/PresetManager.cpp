@@ -10,10 +10,17 @@ constexpr int settingsSaveDelayMs = 3000;
 const juce::Identifier presetNameProperty { "presetName" };
 const juce::Identifier stateType { "Parameters" };
 
-// CON, PRN, AUX, NUL, COM0..9 and LPT0..9, also before a dot and trailing spaces
+// The length of a file name's part before its first dot, less trailing spaces.
+int reservedStemLength (const juce::String& fileName)
+{
+    return fileName.upToFirstOccurrenceOf (".", false, false).trimEnd().length();
+}
+
+// CON, PRN, AUX, NUL, COM0..9 and LPT0..9, also before a dot and trailing spaces. The mark goes
+// right after that part, so a mended name is not mended again when it comes back from the list.
 bool isReservedDeviceName (const juce::String& fileName)
 {
-    const auto stem = fileName.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+    const auto stem = fileName.substring (0, reservedStemLength (fileName)).toUpperCase();
 
     if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
         return true;
@@ -158,7 +165,7 @@ juce::String PresetManager::presetFileNameFor (const juce::String& name)
     // Windows opens a device, not a file, for these names whatever the extension; the same
     // rule everywhere keeps a folder shared between systems consistent
     if (isReservedDeviceName (legal))
-        legal += "_";
+        legal = legal.substring (0, reservedStemLength (legal)) + "_" + legal.substring (reservedStemLength (legal));
 
     return legal + presetExtension;
 }
@@ -203,7 +210,8 @@ bool PresetManager::savePreset (const juce::String& name)
 {
     const auto trimmed = name.trim();
 
-    if (trimmed.isEmpty())
+    // a name of nothing a file name may hold is refused like an empty one
+    if (trimmed.isEmpty() || ! isUsablePresetName (trimmed))
         return false;
 
     setCurrentPresetName (trimmed);
@@ -216,7 +224,7 @@ bool PresetManager::savePreset (const juce::String& name)
     const auto file = presetFileFor (trimmed);
 
     // the framework writes to a temporary file and then replaces the target
-    return isUsablePresetName (trimmed) && xml->writeTo (file);
+    return xml->writeTo (file);
 }
 
 bool PresetManager::loadPreset (const juce::String& name)

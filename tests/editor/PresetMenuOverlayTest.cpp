@@ -329,7 +329,7 @@ TEST_F (PresetMenuTest, NamesFromTheUserNeverLeaveThePresetFolder)
                                                        { "C:\\Windows\\x", "CWindowsx" },
                                                        { "..", ".." },
                                                        { "CON", "CON_" },
-                                                       { "nul.txt", "nul.txt_" },
+                                                       { "nul.txt", "nul_.txt" },
                                                        { "lpt1", "lpt1_" },
                                                        { "?*:|", "" },
                                                        { "///", "" } })
