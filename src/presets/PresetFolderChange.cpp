@@ -4,27 +4,31 @@
 
 namespace orvane
 {
-PresetFolderChange::PresetFolderChange (PresetManager& p) : PresetFolderChange (p, nullptr, nullptr)
-{
-    chooseFolder = [this] (const juce::File& start, std::function<void (const juce::File&)> chosen)
-    {
-        // the next chooser replaces this one
-        chooser = std::make_unique<juce::FileChooser> (chooserTitle, start);
-        chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                              [chosen] (const juce::FileChooser& fc) { chosen (fc.getResult()); });
-    };
-
-    askQuestion = [this] (const juce::String& title, const juce::String& message, std::function<void (int)> answered)
-    {
-        // an ok/cancel box answers 1 for its first button and 0 otherwise, natively or not
-        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, message, "Yes", "No", dialogParent.getComponent(),
-                                            juce::ModalCallbackFunction::create (std::move (answered)));
-    };
-}
-
 PresetFolderChange::PresetFolderChange (PresetManager& p, ChooseFolder chooseFolderFn, AskQuestion askQuestionFn)
     : presets (p), chooseFolder (std::move (chooseFolderFn)), askQuestion (std::move (askQuestionFn))
 {
+    if (! chooseFolder)
+        chooseFolder = [this] (const juce::File& start, std::function<void (const juce::File&)> chosen)
+        { openSystemChooser (start, std::move (chosen)); };
+
+    if (! askQuestion)
+        askQuestion = [this] (const juce::String& title, const juce::String& message, std::function<void (int)> answered)
+        { askSystemQuestion (title, message, std::move (answered)); };
+}
+
+void PresetFolderChange::openSystemChooser (const juce::File& start, std::function<void (const juce::File&)> chosen)
+{
+    // the next chooser replaces this one
+    chooser = std::make_unique<juce::FileChooser> (chooserTitle, start);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                          [done = std::move (chosen)] (const juce::FileChooser& fc) { done (fc.getResult()); });
+}
+
+void PresetFolderChange::askSystemQuestion (const juce::String& title, const juce::String& message, std::function<void (int)> answered)
+{
+    // an ok/cancel box answers 1 for its first button and 0 otherwise, native or not
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, message, "Yes", "No", dialogParent.getComponent(),
+                                        juce::ModalCallbackFunction::create (std::move (answered)));
 }
 
 PresetFolderChange::~PresetFolderChange() { *alive = false; }
@@ -58,7 +62,7 @@ void PresetFolderChange::folderChosen (const juce::File& chosen)
     const auto old = presets.presetFolder();
     const auto files = presets.presetFilesIn (old);
 
-    if (chosen == old || files.isEmpty() || ! askQuestion)
+    if (chosen == old || files.isEmpty())
     {
         presets.setPresetFolder (chosen);
         return;

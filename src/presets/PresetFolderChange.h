@@ -27,8 +27,9 @@ public:
     // the box is dismissed without a button).
     using AskQuestion = std::function<void (const juce::String& title, const juce::String& message, std::function<void (int)> answered)>;
 
-    explicit PresetFolderChange (PresetManager& presets);
-    PresetFolderChange (PresetManager& presets, ChooseFolder chooseFolder, AskQuestion askQuestion);
+    // Either dialog left empty is the system's: the framework's folder chooser, an
+    // asynchronous message box with the question icon and the buttons "Yes" and "No".
+    explicit PresetFolderChange (PresetManager& presets, ChooseFolder chooseFolder = {}, AskQuestion askQuestion = {});
     ~PresetFolderChange();
 
     // Starts the flow; `dialogParent` (the editor) is the component the dialogs belong to.
@@ -41,6 +42,8 @@ public:
 
 private:
     void folderChosen (const juce::File& chosen);
+    void openSystemChooser (const juce::File& start, std::function<void (const juce::File&)> chosen);
+    void askSystemQuestion (const juce::String& title, const juce::String& message, std::function<void (int)> answered);
 
     PresetManager& presets;
     ChooseFolder chooseFolder;

@@ -225,10 +225,18 @@ TEST_F (PresetMenuTest, RenamingToABlankNameJustClosesTheField)
     ASSERT_EQ (m.getEditMode(), 2);
     EXPECT_EQ (m.getNameEditor().getText(), "Keep");   // the old name, to edit
     typeAndPress ("   ", juce::KeyPress::returnKey);
+    ASSERT_TRUE (menu != nullptr && menu->getParentComponent() == &editor);
     EXPECT_EQ (m.getEditMode(), 0);
     EXPECT_FALSE (m.getNameEditor().isVisible());
     EXPECT_TRUE (file ("Keep").existsAsFile());
     EXPECT_EQ (m.getPresetNames(), juce::StringArray ({ "Keep" }));
+
+    // a blank new name too: the menu stays, nothing is written
+    clickButton (1);
+    typeAndPress (" ", juce::KeyPress::returnKey);
+    ASSERT_TRUE (menu != nullptr && menu->getParentComponent() == &editor);
+    EXPECT_EQ (m.getEditMode(), 0);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
 
     // Escape in the field ends the edit, not the menu
     clickPencil (0);
