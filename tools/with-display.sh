@@ -21,19 +21,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# the server picks a free display number and writes it to the descriptor
-exec 3> "$workdir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset > "$workdir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
+# Never display 0 or its neighbours: a program started without DISPLAY falls back to :0, and
+# must not find this short-lived server there. Take the first number from 90 that starts.
+display=""
+for n in $(seq 90 189); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset > "$workdir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
 
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.05
+    for _ in $(seq 100); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        kill -0 "$xvfb_pid" 2> /dev/null || break
+        sleep 0.05
+    done
+
+    if kill -0 "$xvfb_pid" 2> /dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+        display=":$n"
+        break
+    fi
+
+    wait "$xvfb_pid" 2> /dev/null || true
+    xvfb_pid=""
 done
-[ -s "$workdir/display" ] || { echo "with-display: the virtual display did not start" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
+[ -n "$display" ] || { echo "with-display: no virtual display would start" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
 
-export DISPLAY=":$(head -n1 "$workdir/display")"
+export DISPLAY="$display"
 HOME="$workdir" openbox --sm-disable > "$workdir/openbox.log" 2>&1 &
 wm_pid=$!
 

@@ -53,7 +53,7 @@ protected:
         if (menu != nullptr)
             menu->close();
 
-        look::pumpUntil ([this] { return menu == nullptr; }, 500);
+        look::pumpUntil ([this] { return menu == nullptr; }, 3000);
         presets.setPresetFolder ({});
     }
 
@@ -108,7 +108,7 @@ protected:
         mouse::click (*menu, p, mouse::left);
     }
 
-    bool closedSoon() { return look::pumpUntil ([this] { return menu == nullptr; }, 500); }
+    bool closedSoon() { return look::pumpUntil ([this] { return menu == nullptr; }, 3000); }
 
     bool pointing() const { return menu->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor); }
 

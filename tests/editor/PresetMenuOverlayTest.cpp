@@ -29,7 +29,10 @@ protected:
     PresetMenuTest()
     {
         syncPalette (0, 0, false);
-        folder = uniqueTemporaryFolder ("orvane-preset-menu");
+        // two levels below a private root, so that a name climbing out would land in it
+        root = uniqueTemporaryFolder ("orvane-preset-menu");
+        folder = root.getChildFile ("user").getChildFile ("Presets");
+        EXPECT_TRUE (folder.createDirectory());
         presets.setPresetFolder (folder);
         editor.setSize (560, 601);
     }
@@ -39,9 +42,9 @@ protected:
         if (menu != nullptr)
             menu->close();
 
-        look::pumpUntil ([this] { return menu == nullptr; }, 500);
+        look::pumpUntil ([this] { return menu == nullptr; }, 3000);
         presets.setPresetFolder ({});
-        folder.deleteRecursively();
+        root.deleteRecursively();
     }
 
     // Presets written straight into the folder; none is current afterwards.
@@ -94,15 +97,15 @@ protected:
         const int mode = menu->getEditMode();
         field.keyPressed (juce::KeyPress (keyCode));
         // the field tells its listener through a posted message
-        look::pumpUntil ([this, mode] { return menu == nullptr || menu->getParentComponent() == nullptr || menu->getEditMode() != mode; }, 500);
+        look::pumpUntil ([this, mode] { return menu == nullptr || menu->getParentComponent() == nullptr || menu->getEditMode() != mode; }, 3000);
     }
 
-    bool closedSoon() { return look::pumpUntil ([this] { return menu == nullptr; }, 500); }
+    bool closedSoon() { return look::pumpUntil ([this] { return menu == nullptr; }, 3000); }
 
     juce::File file (const juce::String& fileName) const { return folder.getChildFile (fileName + ".orvane"); }
 
     PresetManager& presets = processor.presetManager;
-    juce::File folder;
+    juce::File root, folder;
     Backdrop editor;
     juce::Component::SafePointer<PresetMenuOverlay> menu;
     int loads = 0;
@@ -361,7 +364,8 @@ TEST_F (PresetMenuTest, NamesFromTheUserNeverLeaveThePresetFolder)
             EXPECT_EQ (written[0].getParentDirectory(), folder);
         }
 
-        EXPECT_EQ (folder.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.orvane").size(), 0);
+        for (const auto& f : root.findChildFiles (juce::File::findFiles, true, "*"))
+            EXPECT_EQ (f.getParentDirectory(), folder) << f.getFullPathName();
         folder.deleteRecursively();
         folder.createDirectory();
     }

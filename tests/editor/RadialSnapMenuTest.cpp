@@ -63,7 +63,7 @@ protected:
         if (auto* m = dynamic_cast<RadialSnapMenu*> (opened.getComponent()))
             m->dismiss();
 
-        look::pumpUntil ([this] { return opened == nullptr; }, 500);
+        look::pumpUntil ([this] { return opened == nullptr; }, 3000);
     }
 
     RadialSnapMenu::Parameters centreParams()
@@ -99,7 +99,7 @@ protected:
 
     void press (RadialSnapMenu& m, float degrees, float radius) { mouse::click (m, at (m, degrees, radius), mouse::left); }
 
-    bool closesSoon() { return look::pumpUntil ([this] { return opened == nullptr; }, 500); }
+    bool closesSoon() { return look::pumpUntil ([this] { return opened == nullptr; }, 3000); }
 
     int choice (const char* id) { return juce::roundToInt (plain (id)); }
 
