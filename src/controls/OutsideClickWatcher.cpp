@@ -9,6 +9,14 @@ OutsideClickWatcher::OutsideClickWatcher (ProbeSource source) : probe (std::move
 OutsideClickWatcher::Probe OutsideClickWatcher::readDesktop()
 {
     Probe now;
+
+    // With no display there is no pointer to ask about (and asking would crash): nothing happens.
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        now.foreground = true;
+        return now;
+    }
+
     now.buttonDown = juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
     now.mouseOnScreen = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
     now.foreground = juce::Process::isForegroundProcess();

@@ -214,13 +214,13 @@ void blurSilhouette (juce::Image& silhouette, double variance)
 
     for (int y = 0; y < bits.height; ++y)
         for (int x = 0; x < bits.width; ++x)
-            plane.row (y)[x] = static_cast<float> (*bits.getPixelPointer (x, y)) / 255.0f;
+            plane.row (y)[x] = static_cast<float> (*bits.getPixelPointer (x, y));
 
     plane.blur (variance);
 
     for (int y = 0; y < bits.height; ++y)
         for (int x = 0; x < bits.width; ++x)
-            *bits.getPixelPointer (x, y) = static_cast<juce::uint8> (juce::jlimit (0, 255, juce::roundToInt (plane.row (y)[x] * 255.0f)));
+            *bits.getPixelPointer (x, y) = static_cast<juce::uint8> (juce::jlimit (0, 255, juce::roundToInt (plane.row (y)[x])));
 }
 
 void GlowCache::draw (juce::Graphics& g, CacheKey key, std::initializer_list<Glow> glows,

@@ -42,6 +42,7 @@ private:
 // at a radius of about 31.
 double dropShadowVariance (int radius) noexcept;
 
-// Blurs a single-channel picture in place with a near-Gaussian of the given variance (pixels squared).
+// Blurs a single-channel picture in place with the same near-Gaussian (variance in pixels
+// squared), for glows drawn into pictures that are cached as a whole.
 void blurSilhouette (juce::Image& silhouette, double variance);
 } // namespace orvane

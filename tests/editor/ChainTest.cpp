@@ -379,3 +379,21 @@ TEST_F (StageTopoOverlayTest, PictureShowsTitleButtonAndItsStates)
     EXPECT_GT (snapshot::pixel (dead, d->getWidth() / 2, d->getHeight() - 13).getAlpha(), 20);
     d->dismiss();
 }
+
+// In its own desktop window, as a host shows it; with no display the window has no handle, but
+// the drawer still opens, slides and closes, and asks the desktop about the mouse harmlessly.
+TEST_F (StageTopoOverlayTest, OpensAndClosesInADesktopWindow)
+{
+    const juce::Rectangle<int> anchor (500, 40, 300, 120);
+    auto* d = new StageTopoOverlay (processor.parameters.getParameter ("stageTopo"), processor.parameters.getParameter ("chainSquash"),
+                                    processor.parameters.getParameter ("chainMode"), [anchor] { return anchor; });
+    opened = d;
+    EXPECT_TRUE (d->isOnDesktop());
+    EXPECT_TRUE (d->isCurrentlyModal());
+    settle (*d);
+    EXPECT_FLOAT_EQ (d->getOpenAmount(), 1.0f);
+    EXPECT_EQ (d->getScreenPosition().x + 18, anchor.getX() - d->getPanelWidth());
+    d->dismiss();
+    EXPECT_TRUE (deletedSoon());
+}
+
