@@ -435,6 +435,9 @@ void OptionsMenuOverlay::visibilityChanged()
         grabKeyboardFocus();
 }
 
+// The editor makes it visible before adding it, when it cannot take the focus yet.
+void OptionsMenuOverlay::parentHierarchyChanged() { visibilityChanged(); }
+
 void OptionsMenuOverlay::parentSizeChanged()
 {
     if (auto* parent = getParentComponent())

@@ -102,6 +102,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     void parentSizeChanged() override;
 
 private:

@@ -1,12 +1,14 @@
 // The overlays' own desktop windows and the system's message box, on a real display. These run
 // only inside tools/with-display.sh (a private virtual display with a window manager), which
 // CTest does for them; elsewhere they are skipped.
+#include "controls/OptionsMenuOverlay.h"
 #include "controls/RadialSnapMenu.h"
 #include "editor/LookTestSupport.h"
 #include "editor/MouseEvents.h"
 #include "editor/ProcessorFixture.h"
 #include "presets/PresetFolderChange.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetMenuOverlay.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -87,4 +89,34 @@ TEST_F (OnDesktop, TheSystemQuestionAnswersOneForYesAndZeroForNo)
 
     presets.setPresetFolder ({});
     oldFolder.deleteRecursively();
+}
+
+TEST_F (OnDesktop, CoveringOverlaysTakeTheFocusWhenAddedAndEscapeReachesThem)
+{
+    // an editor in a window of its own, as a host shows it
+    juce::Component editor;
+    editor.setBounds (100, 100, 560, 601);
+    editor.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor.setVisible (true);
+    ASSERT_NE (editor.getPeer(), nullptr);
+
+    const auto make = [this] (int which) -> juce::Component*
+    {
+        if (which == 0)
+            return new PresetMenuOverlay (processor.presetManager, { 40, 40 }, [] {});
+
+        return new OptionsMenuOverlay (processor.presetManager, {});
+    };
+
+    for (int which = 0; which < 2; ++which)
+    {
+        SCOPED_TRACE (which == 0 ? "preset menu" : "options menu");
+        juce::Component::SafePointer<juce::Component> overlay (make (which));
+        editor.addAndMakeVisible (overlay.getComponent());   // visible first, then added, as the editor does
+        overlay->setBounds (editor.getLocalBounds());
+        EXPECT_TRUE (overlay->hasKeyboardFocus (false));
+
+        editor.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_TRUE (look::pumpUntil ([&overlay] { return overlay == nullptr; }, 2000));
+    }
 }
