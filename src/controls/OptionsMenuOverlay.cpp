@@ -8,6 +8,7 @@
 #include "processor/OrvaneAudioProcessor.h"
 
 #include <array>
+#include <atomic>
 
 namespace orvane
 {

@@ -4,7 +4,6 @@
 
 #include "look/Glow.h"
 
-#include <atomic>
 #include <functional>
 
 class OrvaneAudioProcessor;
