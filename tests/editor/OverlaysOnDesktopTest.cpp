@@ -99,6 +99,13 @@ TEST_F (OnDesktop, CoveringOverlaysTakeTheFocusWhenAddedAndEscapeReachesThem)
     editor.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     editor.setVisible (true);
     ASSERT_NE (editor.getPeer(), nullptr);
+    // the user clicks in an active window: wait until the server has mapped and focused it
+    ASSERT_TRUE (look::pumpUntil ([&editor]
+                                  {
+                                      editor.getPeer()->grabFocus();
+                                      return editor.getPeer()->isFocused();
+                                  },
+                                  5000));
 
     const auto make = [this] (int which) -> juce::Component*
     {
