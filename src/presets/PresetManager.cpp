@@ -9,6 +9,24 @@ namespace
 constexpr int settingsSaveDelayMs = 3000;
 const juce::Identifier presetNameProperty { "presetName" };
 const juce::Identifier stateType { "Parameters" };
+
+// The length of a file name's part before its first dot, less trailing spaces.
+int reservedStemLength (const juce::String& fileName)
+{
+    return fileName.upToFirstOccurrenceOf (".", false, false).trimEnd().length();
+}
+
+// CON, PRN, AUX, NUL, COM0..9 and LPT0..9, also before a dot and trailing spaces. The mark goes
+// right after that part, so a mended name is not mended again when it comes back from the list.
+bool isReservedDeviceName (const juce::String& fileName)
+{
+    const auto stem = fileName.substring (0, reservedStemLength (fileName)).toUpperCase();
+
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+
+    return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")) && juce::CharacterFunctions::isDigit (stem[3]);
+}
 } // namespace
 
 juce::PropertiesFile::Options PresetManager::settingsOptions()
@@ -144,7 +162,17 @@ juce::String PresetManager::presetFileNameFor (const juce::String& name)
     while (legal.startsWithChar ('~'))
         legal = legal.substring (1).trimStart();
 
+    // Windows opens a device, not a file, for these names whatever the extension; the same
+    // rule everywhere keeps a folder shared between systems consistent
+    if (isReservedDeviceName (legal))
+        legal = legal.substring (0, reservedStemLength (legal)) + "_" + legal.substring (reservedStemLength (legal));
+
     return legal + presetExtension;
+}
+
+bool PresetManager::isUsablePresetName (const juce::String& name)
+{
+    return presetFileNameFor (name) != presetExtension;
 }
 
 juce::File PresetManager::presetFileFor (const juce::String& name)
@@ -182,7 +210,8 @@ bool PresetManager::savePreset (const juce::String& name)
 {
     const auto trimmed = name.trim();
 
-    if (trimmed.isEmpty())
+    // a name of nothing a file name may hold is refused like an empty one
+    if (trimmed.isEmpty() || ! isUsablePresetName (trimmed))
         return false;
 
     setCurrentPresetName (trimmed);
@@ -195,11 +224,14 @@ bool PresetManager::savePreset (const juce::String& name)
     const auto file = presetFileFor (trimmed);
 
     // the framework writes to a temporary file and then replaces the target
-    return file.getFileNameWithoutExtension().isNotEmpty() && xml->writeTo (file);
+    return xml->writeTo (file);
 }
 
 bool PresetManager::loadPreset (const juce::String& name)
 {
+    if (! isUsablePresetName (name))
+        return false;
+
     return loadPresetFrom (presetFileFor (name), name);
 }
 
@@ -240,7 +272,8 @@ void PresetManager::renamePreset (const juce::String& oldName, const juce::Strin
 {
     const auto trimmed = newName.trim();
 
-    if (trimmed.isEmpty())
+    // a name of nothing but characters a file name cannot hold would become a hidden ".orvane"
+    if (trimmed.isEmpty() || ! isUsablePresetName (trimmed) || ! isUsablePresetName (oldName))
         return;
 
     const auto from = presetFileFor (oldName);
@@ -256,7 +289,7 @@ bool PresetManager::deletePreset (const juce::String& name)
 {
     const auto file = presetFileFor (name);
 
-    if (! file.existsAsFile() || ! file.deleteFile())
+    if (! isUsablePresetName (name) || ! file.existsAsFile() || ! file.deleteFile())
         return false;
 
     if (currentPresetName() == name)

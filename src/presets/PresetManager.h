@@ -48,6 +48,9 @@ public:
     void setPresetFolder (const juce::File& folder);
     juce::File presetFileFor (const juce::String& name);
     static juce::String presetFileNameFor (const juce::String& name);
+    // False for a name that leaves no file name at all (nothing but characters a file name
+    // cannot hold); saving, loading, renaming and deleting refuse such a name.
+    static bool isUsablePresetName (const juce::String& name);
     juce::StringArray listPresetNames();
     juce::Array<juce::File> presetFilesIn (const juce::File& folder) const;
 

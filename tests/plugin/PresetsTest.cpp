@@ -77,6 +77,38 @@ TEST_F (Presets, HostileNamesStayInsideTheFolder)
     EXPECT_EQ (folder.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.orvane").size(), 0);
 }
 
+TEST_F (Presets, NamesOfNothingLegalAreRefusedAndDeviceNamesMended)
+{
+    // nothing but characters a file name cannot hold would leave a hidden ".orvane"
+    ASSERT_TRUE (presets.savePreset ("Kept"));
+    EXPECT_FALSE (orvane::PresetManager::isUsablePresetName ("?*:|"));
+    EXPECT_FALSE (presets.savePreset ("?*:|"));
+    presets.renamePreset ("Kept", "<>|");
+    EXPECT_TRUE (file ("Kept").existsAsFile());
+    EXPECT_EQ (presets.currentPresetName(), "Kept");
+
+    folder.getChildFile (".orvane").replaceWithText ("stray");
+    EXPECT_FALSE (presets.loadPreset ("///"));
+    EXPECT_FALSE (presets.deletePreset ("///"));
+    EXPECT_TRUE (folder.getChildFile (".orvane").existsAsFile());
+
+    // Windows opens a device for these names whatever follows them
+    for (const auto* name : { "CON", "nul", "Aux.txt", "com1", "LPT9 ", "prn" })
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (presets.savePreset (name));
+        const auto f = presets.presetFileFor (name);
+        EXPECT_TRUE (f.getFileNameWithoutExtension().upToFirstOccurrenceOf (".", false, false).trim().endsWith ("_")) << f.getFileName();
+        EXPECT_TRUE (f.existsAsFile());
+        EXPECT_TRUE (presets.loadPreset (f.getFileNameWithoutExtension()));   // the listed name finds it again
+        EXPECT_EQ (presets.presetFileFor (f.getFileNameWithoutExtension()), f);
+    }
+
+    // names that only resemble them are kept as they are
+    for (const auto* name : { "CONSOLE", "com", "nullify", "LPT10" })
+        EXPECT_EQ (presets.presetFileFor (name).getFileNameWithoutExtension(), juce::String (name).trim());
+}
+
 TEST_F (Presets, ListingIsNaturalAndOnlyPresetFiles)
 {
     for (const auto* name : { "Preset 10", "preset 2", "Preset 1" })
