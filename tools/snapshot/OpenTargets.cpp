@@ -1,5 +1,11 @@
 #include "OpenTargets.h"
 
+#include "controls/ChainChips.h"
+#include "controls/GearButton.h"
+#include "controls/OptionsMenuOverlay.h"
+#include "controls/RightClickSlider.h"
+#include "editor/OrvaneAudioProcessorEditor.h"
+
 namespace orvane::snapshot
 {
 namespace
@@ -35,12 +41,125 @@ bool parseIndex (const juce::String& target, int& index)
     index = text.getIntValue();
     return true;
 }
+
+// Where a right-click on the background opens the preset menu: an empty spot of the display.
+const juce::Point<float> presetMenuPress { 150.0f, 240.0f };
+
+juce::MouseEvent pressAt (juce::Component& c, juce::Point<float> position, juce::ModifierKeys buttons)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             buttons,
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &c,
+             &c,
+             now,
+             position,
+             now,
+             1,
+             false };
+}
+
+// The pop-ups open as plain children of the editor: a desktop window of their own would not be
+// in the picture.
+OrvaneAudioProcessorEditor* orvaneEditor (juce::AudioProcessorEditor& editor)
+{
+    auto* e = dynamic_cast<OrvaneAudioProcessorEditor*> (&editor);
+
+    if (e != nullptr)
+        e->openPopupsAsChildren (true);
+
+    return e;
+}
+
+template <typename Child>
+Child* child (juce::Component& editor, const juce::String& id = {})
+{
+    for (auto* c : editor.getChildren())
+        if (auto* found = dynamic_cast<Child*> (c); found != nullptr && (id.isEmpty() || c->getComponentID() == id))
+            return found;
+
+    return nullptr;
+}
+
+const juce::String notAnOrvaneEditor { "the editor is not Orvane's" };
+
+juce::String openPresets (juce::AudioProcessorEditor& editor, int)
+{
+    auto* e = orvaneEditor (editor);
+
+    if (e == nullptr)
+        return notAnOrvaneEditor;
+
+    e->mouseDown (pressAt (*e, presetMenuPress, juce::ModifierKeys::rightButtonModifier));
+    return {};
+}
+
+juce::String openOptions (juce::AudioProcessorEditor& editor, int)
+{
+    auto* gear = child<GearButton> (editor, "gearButton");
+
+    if (orvaneEditor (editor) == nullptr || gear == nullptr || ! gear->onClick)
+        return "the editor has no gear button";
+
+    gear->onClick();
+    return {};
+}
+
+juce::String openPalette (juce::AudioProcessorEditor& editor, int)
+{
+    if (auto error = openOptions (editor, 0); error.isNotEmpty())
+        return error;
+
+    auto* menu = child<OptionsMenuOverlay> (editor);
+
+    if (menu == nullptr)
+        return "the gear opened no options menu";
+
+    const auto selector = menu->getRegionBounds (OptionsMenuOverlay::Region::themeSelector).getCentre().toFloat();
+    menu->mouseDown (pressAt (*menu, selector, juce::ModifierKeys::leftButtonModifier));
+    return {};
+}
+
+juce::String rightClickKnob (juce::AudioProcessorEditor& editor, const char* id)
+{
+    auto* knob = child<RightClickSlider> (editor, id);
+
+    if (orvaneEditor (editor) == nullptr || knob == nullptr || ! knob->onRightClick)
+        return "the editor has no " + juce::String (id);
+
+    knob->onRightClick();
+    return {};
+}
+
+juce::String openStageTopo (juce::AudioProcessorEditor& editor, int)
+{
+    auto* chips = child<ChainChips> (editor, "chainChips");
+
+    if (orvaneEditor (editor) == nullptr || chips == nullptr || ! chips->onOpenSquashDrawer)
+        return "the editor has no chain chips";
+
+    chips->onOpenSquashDrawer();
+    return {};
+}
 } // namespace
 
 const std::vector<Opener>& openers()
 {
     // One row an overlay, menu or panel the editor can open.
-    static const std::vector<Opener> table;
+    static const std::vector<Opener> table {
+        { "presets", false, openPresets },
+        { "options", false, openOptions },
+        { "palette", false, openPalette },
+        { "radial-center", false, [] (juce::AudioProcessorEditor& e, int) { return rightClickKnob (e, "centerKnob"); } },
+        { "radial-shift", false, [] (juce::AudioProcessorEditor& e, int) { return rightClickKnob (e, "shiftKnob"); } },
+        { "stage-topo", false, openStageTopo },
+    };
     return table;
 }
 
