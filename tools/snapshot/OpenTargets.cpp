@@ -1,4 +1,5 @@
 #include "OpenTargets.h"
+#include "SyntheticMouse.h"
 
 #include "controls/ChainChips.h"
 #include "controls/GearButton.h"
@@ -47,22 +48,7 @@ const juce::Point<float> presetMenuPress { 150.0f, 240.0f };
 
 juce::MouseEvent pressAt (juce::Component& c, juce::Point<float> position, juce::ModifierKeys buttons)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position,
-             buttons,
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &c,
-             &c,
-             now,
-             position,
-             now,
-             1,
-             false };
+    return syntheticMouseEvent (c, position, buttons, position, juce::Time::getCurrentTime());
 }
 
 // The pop-ups open as plain children of the editor: a desktop window of their own would not be
@@ -100,16 +86,20 @@ juce::String openPresets (juce::AudioProcessorEditor& editor, int)
     return {};
 }
 
-juce::String openOptions (juce::AudioProcessorEditor& editor, int)
+// Runs the callback a click on the child `id` runs.
+template <typename Child>
+juce::String clickChild (juce::AudioProcessorEditor& editor, const char* id, std::function<void()> Child::*callback)
 {
-    auto* gear = child<GearButton> (editor, "gearButton");
+    auto* c = child<Child> (editor, id);
 
-    if (orvaneEditor (editor) == nullptr || gear == nullptr || ! gear->onClick)
-        return "the editor has no gear button";
+    if (orvaneEditor (editor) == nullptr || c == nullptr || ! (c->*callback))
+        return "the editor has no " + juce::String (id);
 
-    gear->onClick();
+    (c->*callback)();
     return {};
 }
+
+juce::String openOptions (juce::AudioProcessorEditor& editor, int) { return clickChild (editor, "gearButton", &GearButton::onClick); }
 
 juce::String openPalette (juce::AudioProcessorEditor& editor, int)
 {
@@ -126,27 +116,6 @@ juce::String openPalette (juce::AudioProcessorEditor& editor, int)
     return {};
 }
 
-juce::String rightClickKnob (juce::AudioProcessorEditor& editor, const char* id)
-{
-    auto* knob = child<RightClickSlider> (editor, id);
-
-    if (orvaneEditor (editor) == nullptr || knob == nullptr || ! knob->onRightClick)
-        return "the editor has no " + juce::String (id);
-
-    knob->onRightClick();
-    return {};
-}
-
-juce::String openStageTopo (juce::AudioProcessorEditor& editor, int)
-{
-    auto* chips = child<ChainChips> (editor, "chainChips");
-
-    if (orvaneEditor (editor) == nullptr || chips == nullptr || ! chips->onOpenSquashDrawer)
-        return "the editor has no chain chips";
-
-    chips->onOpenSquashDrawer();
-    return {};
-}
 } // namespace
 
 const std::vector<Opener>& openers()
@@ -156,9 +125,9 @@ const std::vector<Opener>& openers()
         { "presets", false, openPresets },
         { "options", false, openOptions },
         { "palette", false, openPalette },
-        { "radial-center", false, [] (juce::AudioProcessorEditor& e, int) { return rightClickKnob (e, "centerKnob"); } },
-        { "radial-shift", false, [] (juce::AudioProcessorEditor& e, int) { return rightClickKnob (e, "shiftKnob"); } },
-        { "stage-topo", false, openStageTopo },
+        { "radial-center", false, [] (auto& e, int) { return clickChild (e, "centerKnob", &RightClickSlider::onRightClick); } },
+        { "radial-shift", false, [] (auto& e, int) { return clickChild (e, "shiftKnob", &RightClickSlider::onRightClick); } },
+        { "stage-topo", false, [] (auto& e, int) { return clickChild (e, "chainChips", &ChainChips::onOpenSquashDrawer); } },
     };
     return table;
 }
