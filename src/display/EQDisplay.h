@@ -38,6 +38,7 @@ public:
     std::function<void()> onLayoutChange;
 
     void setShowPresetName (bool shouldShow) noexcept { showPresetName = shouldShow; }
+    bool getShowPresetName() const noexcept { return showPresetName; }
 
     // Hints off also drops any hint in progress.
     void setShowHints (bool shouldShow) noexcept;

@@ -1,14 +1,17 @@
 #include "editor/OrvaneAudioProcessorEditor.h"
 
 // What the controls edit beyond their attachments: the readout texts that differ from the
-// parameters' own, the mode listeners, the right-click and gesture callbacks, the glide link
-// and the engine options the options menu is handed.
+// parameters' own, the mode listeners, the right-click and gesture callbacks with the radial
+// snap menus they open, and the glide link.
 #include "controls/ParameterGestures.h"
+#include "controls/RadialSnapMenu.h"
 #include "dsp/ScaleTable.h"
 #include "look/ComponentProperties.h"
 #include "look/Palette.h"
 #include "presets/PresetManager.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -192,18 +195,34 @@ void OrvaneAudioProcessorEditor::listenToModes()
 
 // --- gestures -------------------------------------------------------------------------------
 
-void OrvaneAudioProcessorEditor::toggleSnapMenu (juce::Component::SafePointer<juce::Component>& holder, juce::Slider&,
-                                                 std::initializer_list<const char*>)
+void OrvaneAudioProcessorEditor::toggleSnapMenu (juce::Component::SafePointer<juce::Component>& holder, juce::Slider& anchorKnob,
+                                                 std::initializer_list<const char*> parameterIds)
 {
     if (auto* open = holder.getComponent())
     {
         holder = nullptr;
-        delete open;
+
+        if (auto* menu = dynamic_cast<orvane::RadialSnapMenu*> (open))
+            menu->dismiss();
+
         return;
     }
 
-    // The radial snap menu on these parameters, centred on the knob's rotary area on screen,
-    // opens here once it is part of the editor.
+    // scale, key, follow, then the shifter's octave and power; absent ones stay null
+    std::array<juce::RangedAudioParameter*, 5> found {};
+    std::transform (parameterIds.begin(), parameterIds.end(), found.begin(), [this] (const char* id) { return parameter (id); });
+    const orvane::RadialSnapMenu::Parameters params { found[0], found[1], found[2], found[3], found[4] };
+
+    const auto area = popupArea (anchorKnob, lookAndFeel.getSliderLayout (anchorKnob).sliderBounds);
+    const auto radius = 0.5f * static_cast<float> (juce::jmin (area.getWidth(), area.getHeight()));
+
+    syncThemeGlobals();
+
+    if (auto* menu = orvane::RadialSnapMenu::open (params, area.getCentre(), radius, popupsAsChildren ? this : nullptr))
+    {
+        menu->setThemeSource (*this, [this] { syncThemeGlobals(); });
+        holder = menu;
+    }
 }
 
 void OrvaneAudioProcessorEditor::wireGestures()
@@ -301,33 +320,6 @@ void OrvaneAudioProcessorEditor::wireGestures()
     }
 
     wireDelayKnob();
-}
-
-// --- engine options -------------------------------------------------------------------------
-
-OrvaneAudioProcessorEditor::EngineOption OrvaneAudioProcessorEditor::engineOption (std::atomic<bool>& field, const char* settingsKey)
-{
-    return { [&field] { return field.load(); },
-             [this, &field, settingsKey] (bool on)
-             {
-                 field.store (on);
-                 processor.presetManager.setIntSetting (settingsKey, on ? 1 : 0);
-             } };
-}
-
-OrvaneAudioProcessorEditor::EngineOption OrvaneAudioProcessorEditor::lfoHostSyncOption()
-{
-    return engineOption (processor.lfoHostSync, orvane::settingKeys::lfoHostSync);
-}
-
-OrvaneAudioProcessorEditor::EngineOption OrvaneAudioProcessorEditor::fbInputClampOption()
-{
-    return engineOption (processor.fbInputClamp, orvane::settingKeys::fbInputClamp);
-}
-
-OrvaneAudioProcessorEditor::EngineOption OrvaneAudioProcessorEditor::hqSweepInterpOption()
-{
-    return engineOption (processor.hqSweepInterp, orvane::settingKeys::hqSweepInterp);
 }
 
 // --- hints ----------------------------------------------------------------------------------

@@ -5,9 +5,11 @@
 #include "editor/SizeGrip.h"
 #include "editor/SizeLock.h"
 #include "editor/ThemeGuard.h"
+#include "controls/OptionsMenuOverlay.h"
 #include "controls/StageTopoOverlay.h"
 #include "look/ComponentProperties.h"
 #include "look/Palette.h"
+#include "presets/PresetMenuOverlay.h"
 
 
 namespace
@@ -36,7 +38,8 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p)
       sizeGrip (std::make_unique<SizeGrip>()),
       hintTracker (std::make_unique<HintTracker> (*this)),
       processor (p),
-      eqDisplay (p)
+      eqDisplay (p),
+      folderChange (p.presetManager)
 {
     auto& settings = processor.presetManager;
     chooseThemeAtOpening();
@@ -272,14 +275,39 @@ void OrvaneAudioProcessorEditor::toggleDrawer()
     processor.parameters.state.setProperty (uiDrawerOpen, drawerOpen, nullptr);
 }
 
-std::unique_ptr<juce::Component> OrvaneAudioProcessorEditor::makePresetMenu (juce::Point<int>)
+std::unique_ptr<juce::Component> OrvaneAudioProcessorEditor::makePresetMenu (juce::Point<int> pressPosition)
 {
-    return {};   // the preset menu overlay, built on processor.presetManager, comes with its own control
+    return std::make_unique<orvane::PresetMenuOverlay> (processor.presetManager, pressPosition,
+                                                        [safeThis = juce::Component::SafePointer<juce::Component> (this)]
+                                                        {
+                                                            if (safeThis != nullptr)
+                                                                safeThis->repaint();
+                                                        });
 }
 
 std::unique_ptr<juce::Component> OrvaneAudioProcessorEditor::makeOptionsMenu()
 {
-    return {};   // the options menu overlay, handed the theme, folder and engine-option callbacks
+    orvane::OptionsMenuOverlay::DisplayOptions display;
+    display.getAnalysisSize = [this] { return eqDisplay.isSpectrogramOn() ? eqDisplay.getFftSize() : 0; };
+    display.setAnalysisSize = [this] (int size) { eqDisplay.setSpectrumBands (size); };
+    display.getShowPresetName = [this] { return eqDisplay.getShowPresetName(); };
+    display.setShowPresetName = [this] (bool on)
+    {
+        eqDisplay.setShowPresetName (on);
+        eqDisplay.repaint();
+    };
+    display.getShowHints = [this] { return eqDisplay.showHints; };
+    display.setShowHints = [this] (bool on) { eqDisplay.setShowHints (on); };
+
+    auto menu = std::make_unique<orvane::OptionsMenuOverlay> (processor.presetManager, std::move (display));
+    menu->syncThemeGlobals = [this] { syncThemeGlobals(); };
+    menu->setTheme = [this] (int index) { setTheme (index); };
+    menu->setSpectroTheme = [this] (int index, bool swapped) { setSpectroTheme (index, swapped); };
+    menu->isThemeSavedAsDefault = [this] { return isThemeSavedAsDefault(); };
+    menu->saveThemeAsDefault = [this] { saveThemeAsDefault(); };
+    menu->choosePresetFolder = [this] { folderChange.choose (this); };
+    menu->connectEngineOptions (processor);
+    return menu;
 }
 
 void OrvaneAudioProcessorEditor::toggleCoveringOverlay (juce::Component::SafePointer<juce::Component>& holder,
@@ -327,16 +355,23 @@ void OrvaneAudioProcessorEditor::toggleStageTopoOverlay()
                                                                params.getParameter ("chainMode"),
                                                                [safeThis = juce::Component::SafePointer<OrvaneAudioProcessorEditor> (this)]
                                                                {
-                                                                   return safeThis != nullptr ? safeThis->headerAreaOnScreen()
+                                                                   return safeThis != nullptr ? safeThis->headerAreaForPopup()
                                                                                               : juce::Rectangle<int>();
-                                                               });
+                                                               },
+                                                               popupsAsChildren ? this : nullptr);
     overlay->onSyncTheme = [this] { syncThemeGlobals(); };
     stageTopoOverlay = overlay.release();   // it deletes itself when dismissed
 }
 
-juce::Rectangle<int> OrvaneAudioProcessorEditor::headerAreaOnScreen() const
+juce::Rectangle<int> OrvaneAudioProcessorEditor::headerAreaForPopup() const
 {
-    return localAreaToGlobal (currentLayout().headerArea);
+    return popupArea (*this, currentLayout().headerArea);
+}
+
+juce::Rectangle<int> OrvaneAudioProcessorEditor::popupArea (const juce::Component& c, juce::Rectangle<int> area) const
+{
+    // through every parent position, transform and the window; a child pop-up stays in the editor's units
+    return popupsAsChildren ? getLocalArea (&c, area) : c.localAreaToGlobal (area);
 }
 
 // --- timer ----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/StandIns.h"
 #include "look/DspLookAndFeel.h"
+#include "presets/PresetFolderChange.h"
 #include "processor/OrvaneAudioProcessor.h"
 
 #include <functional>
@@ -64,15 +65,10 @@ public:
     // The areas for the present state of the sliding sections.
     orvane::EditorLayout currentLayout() const noexcept;
 
-    // --- engine options: the options menu is handed these
-    struct EngineOption
-    {
-        std::function<bool()> get;
-        std::function<void (bool)> set;
-    };
-    EngineOption lfoHostSyncOption();
-    EngineOption fbInputClampOption();
-    EngineOption hqSweepInterpOption();
+    // The pop-ups that normally live in desktop windows of their own (the radial snap menus and
+    // the chain squash drawer) open as plain children of the editor instead: no display is
+    // needed then, which is how they are pictured and tested.
+    void openPopupsAsChildren (bool asChildren) noexcept { popupsAsChildren = asChildren; }
 
     // What the delay label and readout show (see refreshSweep).
     enum SweepReadoutMode
@@ -101,7 +97,6 @@ private:
     void listen (const char* id, std::function<void (float)> onValue);
     void refreshCenterText();
     void installShiftText (bool timesTwenty);
-    EngineOption engineOption (std::atomic<bool>& field, const char* settingsKey);
 
     // --- live control state
     void updateControlStates();
@@ -131,8 +126,6 @@ private:
     void applyScaleTransform();
     void postFitCheck();
 
-    // The overlays arrive with their own controls; until then these make nothing, and the
-    // toggles around them already behave as they will.
     std::unique_ptr<juce::Component> makePresetMenu (juce::Point<int> pressPosition);
     std::unique_ptr<juce::Component> makeOptionsMenu();
     void togglePresetMenu (juce::Point<int> pressPosition);
@@ -140,7 +133,8 @@ private:
     void toggleStageTopoOverlay();
     void toggleCoveringOverlay (juce::Component::SafePointer<juce::Component>& holder,
                                 const std::function<std::unique_ptr<juce::Component>()>& make);
-    juce::Rectangle<int> headerAreaOnScreen() const;
+    juce::Rectangle<int> headerAreaForPopup() const;
+    juce::Rectangle<int> popupArea (const juce::Component& c, juce::Rectangle<int> area) const;
 
     // --- members, in construction order
     std::unique_ptr<SizeLock> sizeLock;
@@ -210,6 +204,8 @@ private:
     juce::Component::SafePointer<juce::Component> stageTopoOverlay, presetMenuOverlay, optionsMenuOverlay,
         centerSnapMenu, shiftSnapMenu;
     std::unique_ptr<orvane::GearButton> gearButton;
+    orvane::PresetFolderChange folderChange;
+    bool popupsAsChildren = false;
     int lastThemeIndex = -1;
 
     // --- scale

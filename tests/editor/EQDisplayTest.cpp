@@ -2,6 +2,7 @@
 // processor, checked by the pixels of its pictures.
 #include "editor/DisplayRig.h"
 #include "editor/SnapshotSupport.h"
+#include "SyntheticMouse.h"
 
 #include "display/DisplayGeometry.h"
 #include "display/ResponseCurve.h"
@@ -67,21 +68,8 @@ juce::Range<int> inkColumns (const juce::Image& image, int top, int bottom)
 
 juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> at, juce::Point<float> downAt, bool dragged)
 {
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             at,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &c,
-             &c,
-             juce::Time::getCurrentTime(),
-             downAt,
-             juce::Time::getCurrentTime(),
-             1,
-             dragged };
+    return orvane::syntheticMouseEvent (c, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), downAt,
+                                        juce::Time::getCurrentTime(), 1, dragged);
 }
 
 struct GestureCount : juce::AudioProcessorParameter::Listener

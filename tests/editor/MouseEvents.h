@@ -2,6 +2,8 @@
 
 // Synthetic mouse events delivered straight to a real component's handlers, as the framework
 // would deliver them: the same source, positions, buttons, click counts and drag flags.
+#include "SyntheticMouse.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace mouse
@@ -23,22 +25,7 @@ inline juce::Time nextEventTime()
 inline juce::MouseEvent event (juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods, juce::Point<float> downPosition,
                                int clicks = 1, bool dragged = false)
 {
-    const auto now = nextEventTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position,
-             mods,
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &c,
-             &c,
-             now,
-             downPosition,
-             now,
-             clicks,
-             dragged };
+    return orvane::syntheticMouseEvent (c, position, mods, downPosition, nextEventTime(), clicks, dragged);
 }
 
 // One press, the drags through `path`, and the release at its last point.

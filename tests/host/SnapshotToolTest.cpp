@@ -260,3 +260,30 @@ TEST_F (SnapshotTool, TakesAStateAsAVst3HostStoresIt)
     EXPECT_EQ (refused.exitCode, 1) << refused.output;
     EXPECT_TRUE (refused.output.contains ("is not an Orvane component state")) << refused.output;
 }
+
+TEST_F (SnapshotTool, OpensEachOverlayAtItsPlace)
+{
+    // Each area lies where the overlay draws and away from the moving display, so only the
+    // overlay can make it differ from the plain editor.
+    struct Case
+    {
+        const char* target;
+        juce::Rectangle<int> overlayArea;
+    };
+
+    const auto plain = picture ("plain.png", {});
+    ASSERT_TRUE (plain.isValid());
+
+    for (const auto& c : { Case { "presets", { 160, 350, 120, 80 } },   // the footer of the panel at the press
+                           Case { "options", { 75, 115, 410, 30 } },    // the band count cells
+                           Case { "palette", { 90, 345, 380, 40 } },    // the theme card's last rows
+                           Case { "radial-center", { 190, 10, 160, 100 } },
+                           Case { "radial-shift", { 170, 400, 110, 60 } },
+                           Case { "stage-topo", { 10, 10, 240, 90 } } })
+    {
+        SCOPED_TRACE (c.target);
+        const auto opened = picture ("opened.png", { "--open", c.target });
+        ASSERT_TRUE (opened.isValid());
+        EXPECT_GT (differingPixels (plain, opened, c.overlayArea), c.overlayArea.getWidth() * c.overlayArea.getHeight() / 4);
+    }
+}
