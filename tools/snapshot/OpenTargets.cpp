@@ -1,5 +1,7 @@
 #include "OpenTargets.h"
 
+#include "MatrixTargets.h"
+
 namespace orvane::snapshot
 {
 namespace
@@ -40,7 +42,9 @@ bool parseIndex (const juce::String& target, int& index)
 const std::vector<Opener>& openers()
 {
     // One row an overlay, menu or panel the editor can open.
-    static const std::vector<Opener> table;
+    static const std::vector<Opener> table {
+        { "matrix-dst", true, openMatrixDestination },
+    };
     return table;
 }
 
