@@ -1,6 +1,6 @@
-#include <benchmark/benchmark.h>
+#include "EditorFramework.h"
 
-void releaseEditorFramework();
+#include <benchmark/benchmark.h>
 
 int main (int argc, char** argv)
 {

@@ -10,9 +10,14 @@
 // has passed) followed by painting what the peer was asked to repaint, clipped to that
 // region, into a window-sized image at the case's scale. A full repaint is a snapshot of the
 // whole editor.
+#include "EditorFramework.h"
 #include "HeadlessWindow.h"
 #include "controls/CollapseTab.h"
+#include "editor/MouseEvents.h"
+#include "matrix/MatrixPanel.h"
+#include "processor/ChoiceLists.h"
 #include "processor/OrvaneAudioProcessor.h"
+#include "processor/ParameterTable.h"
 #include "support/TemporaryHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 
 namespace
@@ -34,8 +40,8 @@ constexpr int warmUpFrames = 120;   // the display's history and the meters fill
 constexpr int slideHeadroom = 400;  // room below the editor for sections that slide open
 constexpr int framesAtRestBeforeClick = 2;
 
-// The framework's GUI machinery and a home folder of its own (so that the user's settings play
-// no part), made the first time an editor case runs: the engine cases never pay for them.
+constexpr int notchesPerScrollTurn = 8;   // wheel notches one way before the scroll turns back
+
 struct EditorFramework
 {
     TemporaryHome home;
@@ -48,11 +54,6 @@ std::unique_ptr<EditorFramework>& editorFramework()
     return instance;
 }
 
-void initialiseOnce()
-{
-    if (editorFramework() == nullptr)
-        editorFramework() = std::make_unique<EditorFramework>();
-}
 
 // Every running timer among the editor and its children, fired when its period has passed on
 // a clock that advances one frame a step, as the framework's timer thread would.
@@ -96,9 +97,10 @@ private:
 
 struct EditorRig
 {
-    EditorRig()
+    // `setUp` acts on the processor before its editor is built, as a restored project would.
+    explicit EditorRig (const std::function<void (OrvaneAudioProcessor&)>& setUp = {})
     {
-        initialiseOnce();
+        initialiseEditorFramework();
         processor = std::make_unique<OrvaneAudioProcessor>();
         processor->uiTheme = 0;
         processor->uiSpectro = 0;
@@ -108,6 +110,9 @@ struct EditorRig
         set ("delay", sweptDelayMs);
         processor->setPlayConfigDetails (channelCount, channelCount, sampleRate, samplesPerFrame);
         processor->prepareToPlay (sampleRate, samplesPerFrame);
+
+        if (setUp)
+            setUp (*processor);
 
         editor.reset (processor->createEditorIfNeeded());
         window = std::make_unique<orvane::HeadlessWindow> (*editor);
@@ -142,12 +147,17 @@ struct EditorRig
         processor->processBlock (audio, midi);
     }
 
-    // Timers, then what they marked dirty painted as the window would, into `image` at `scale`.
-    double timedFrameMs (juce::Image& image, float scale, double& dirtyShare)
+    // The frame's event, if any, and the timers, then what they marked dirty painted as the
+    // window would, into `image` at `scale`.
+    double timedFrameMs (juce::Image& image, float scale, double& dirtyShare, const std::function<void()>& event = {})
     {
         auto& peer = window->peer();
         peer.dirty.clear();
         const auto start = std::chrono::steady_clock::now();
+
+        if (event)
+            event();
+
         clock.step (*editor);
 
         auto region = peer.dirty;
@@ -185,7 +195,62 @@ juce::Image windowImage (const juce::Component& window, float scale)
     return { juce::Image::RGB, juce::roundToInt (window.getWidth() * scale),
              juce::roundToInt ((window.getHeight() + slideHeadroom) * scale), true };
 }
+// All twenty matrix slots in use, in a mix of the rows' modes (free, filter, threshold; some
+// synced), with the drawer left open.
+void fillTheMatrix (OrvaneAudioProcessor& p)
+{
+    namespace choices = orvane::choices;
+    namespace param = orvane::param;
+
+    const auto setSlot = [&p] (int slot, param::SlotField field, int value)
+    {
+        auto* parameter = p.parameters.getParameter (orvane::slotParamId (slot, field));
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (static_cast<float> (value)));
+    };
+
+    for (int s = 0; s < orvane::MatrixPanel::slotCount; ++s)
+    {
+        setSlot (s, param::slotDst, s % 3 == 0 ? choices::dstPhaserLR : s % 3 == 1 ? choices::dstLpHp : choices::dstDryFb);
+        setSlot (s, param::slotLfo, s % 3 == 2 ? choices::shapeTube : choices::shapeSine);
+        setSlot (s, param::slotSync, s % 4 == 0 ? 1 : 0);
+    }
+
+    p.parameters.state.setProperty ("uiDrawerOpen", true, nullptr);
+}
+
+orvane::MatrixPanel* matrixPanelOf (juce::AudioProcessorEditor& editor)
+{
+    return dynamic_cast<orvane::MatrixPanel*> (editor.findChildWithID ("matrixPanel"));
+}
+
+// Frames of the editor, each after `event` (given the frame's number) has acted on it.
+void runFrames (benchmark::State& state, EditorRig& rig, const std::function<void (int)>& event = {})
+{
+    const auto scale = scaleOf (state);
+    auto image = windowImage (*rig.window, scale);
+    double dirtySum = 0.0;
+    int frame = 0;
+
+    // the event is part of the frame: a wheel step scrolls, and repaints, before the paint
+    for (auto _ : state)
+    {
+        rig.processAudio();
+        double dirtyShare = 0.0;
+        const auto frameEvent = [&] { if (event) event (frame); };
+        state.SetIterationTime (rig.timedFrameMs (image, scale, dirtyShare, frameEvent) / 1000.0);
+        ++frame;
+        dirtySum += dirtyShare;
+    }
+
+    state.counters["dirty_pct"] = 100.0 * dirtySum / static_cast<double> (state.iterations());
+}
 } // namespace
+
+void initialiseEditorFramework()
+{
+    if (editorFramework() == nullptr)
+        editorFramework() = std::make_unique<EditorFramework>();
+}
 
 static void BM_EditorSteadyFrame (benchmark::State& state)
 {
@@ -260,9 +325,52 @@ static void BM_EditorFullRepaint (benchmark::State& state)
     }
 }
 
+// The drawer open with all twenty rows listed and nothing happening but the audio.
+static void BM_EditorMatrixSteadyFrame (benchmark::State& state)
+{
+    EditorRig rig (fillTheMatrix);
+
+    if (matrixPanelOf (*rig.editor) == nullptr || ! matrixPanelOf (*rig.editor)->isVisible())
+    {
+        state.SkipWithError ("the editor shows no matrix panel");
+        return;
+    }
+
+    runFrames (state, rig);
+}
+
+// The same drawer scrolled by a wheel notch a frame, down to the bottom and back up.
+static void BM_EditorMatrixScrollFrame (benchmark::State& state)
+{
+    EditorRig rig (fillTheMatrix);
+    auto* panel = matrixPanelOf (*rig.editor);
+
+    if (panel == nullptr || ! panel->isVisible())
+    {
+        state.SkipWithError ("the editor shows no matrix panel");
+        return;
+    }
+
+    auto& view = panel->getViewport();
+    int moved = 0;
+
+    runFrames (state, rig, [&] (int frame)
+    {
+        auto& bar = panel->row (panel->listedSlots().front()).getAmountSlider();
+        const auto before = view.getViewPositionY();
+        const auto down = (frame / notchesPerScrollTurn) % 2 == 0;
+        mouse::wheel (bar, bar.getLocalBounds().getCentre().toFloat(), down ? -0.5f : 0.5f);
+        moved += view.getViewPositionY() != before ? 1 : 0;
+    });
+
+    state.counters["scrolled_pct"] = 100.0 * moved / static_cast<double> (juce::jmax<juce::int64> (1, state.iterations()));
+}
+
 // Ends the framework while the process is whole: static destruction is too late for it.
 void releaseEditorFramework() { editorFramework().reset(); }
 
 BENCHMARK (BM_EditorSteadyFrame)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorSlideFrame)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorFullRepaint)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorMatrixSteadyFrame)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorMatrixScrollFrame)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);

@@ -56,6 +56,12 @@ void AnchorDragSlider::mouseDown (const juce::MouseEvent& e)
     }
 
     gestureMode = GestureMode::none;
+
+    // The second press of a double-click that resets the value begins no drag: the reset that
+    // follows is the whole gesture, and a drag begun here would hold it nested inside another.
+    if (e.getNumberOfClicks() > 1 && isDoubleClickReturnEnabled())
+        return;
+
     juce::Slider::mouseDown (e);
 }
 

@@ -3,6 +3,7 @@
 // The instance's theme: the palette is shared by every editor in the process, so each one
 // brings it back to its own choice before it paints and on every tick.
 #include "look/Palette.h"
+#include "matrix/MatrixRow.h"
 
 namespace
 {
@@ -53,11 +54,13 @@ void OrvaneAudioProcessorEditor::setTheme (int index)
 
     const auto dimText = orvane::palette().T3;
 
-    // the matrix rows refresh their own colours here once the matrix panel has them
+    // a matrix row's shape box keeps colours of its own, taken from the theme it last saw
     forEachDescendant (*this, [dimText] (juce::Component& c)
     {
         if (auto* slider = dynamic_cast<juce::Slider*> (&c))
             slider->setColour (juce::Slider::textBoxTextColourId, dimText);
+        else if (auto* row = dynamic_cast<orvane::MatrixRow*> (&c))
+            row->updateModes (-1, -1);
     });
 
     repaint();

@@ -82,7 +82,7 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p)
     setHints();
     addMouseListener (hintTracker.get(), true);
 
-    matrixPanel = std::make_unique<orvane::standin::MatrixPanel>();
+    matrixPanel = std::make_unique<orvane::MatrixPanel> (processor);
     matrixPanel->setComponentID ("matrixPanel");
     addChildComponent (*matrixPanel);
     matrixTab = std::make_unique<orvane::CollapseTab> ("MATRIX");

@@ -15,8 +15,8 @@
 #include "display/EQDisplay.h"
 #include "editor/EditorBackground.h"
 #include "editor/EditorLayout.h"
-#include "editor/StandIns.h"
 #include "look/DspLookAndFeel.h"
+#include "matrix/MatrixPanel.h"
 #include "presets/PresetFolderChange.h"
 #include "processor/OrvaneAudioProcessor.h"
 
@@ -147,7 +147,6 @@ private:
 
     orvane::DspLookAndFeel lookAndFeel;
 
-    // The matrix panel's stand-in keeps its place until the panel arrives (see StandIns.h).
     EQDisplay eqDisplay;
     orvane::RightClickSlider centerKnob;
     juce::Slider spreadKnob;
@@ -171,7 +170,7 @@ private:
     juce::ParameterAttachment* anchorListener = nullptr;
     juce::ParameterAttachment* delayListener = nullptr;
     std::unique_ptr<orvane::ThreeWaySwitch> shiftModeSwitch, lfoShapeSwitch;
-    std::unique_ptr<orvane::standin::MatrixPanel> matrixPanel;
+    std::unique_ptr<orvane::MatrixPanel> matrixPanel;
     std::unique_ptr<orvane::CollapseTab> matrixTab, eqTab;
     bool drawerOpen = false, eqCollapsed = false;
     float drawerAnim = 0.0f, eqAnim = 0.0f;

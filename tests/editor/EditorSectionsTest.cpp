@@ -2,6 +2,7 @@
 #include "editor/HintTracker.h"
 #include "editor/SizeGrip.h"
 #include "look/ComponentProperties.h"
+#include "look/Palette.h"
 
 using namespace editortest;
 

@@ -355,6 +355,22 @@ TEST_F (WiringTest, EveryControlWritesItsParameterAsAHostGesture)
     }
 }
 
+TEST_F (WiringTest, ADoubleClickReturnsTheDelayToZeroAsOneGesture)
+{
+    setPlain ("delay", 12.0f);
+    Editor editor (processor);
+    auto& delay = child (editor, "delayKnob");
+    const auto at = delay.getLocalBounds().getCentre().toFloat();
+
+    mouse::Gesture (delay, at, mouse::left).release();
+    log.clear();
+    mouse::Gesture (delay, at, mouse::left, 2).doubleClick().release();
+
+    EXPECT_EQ (plain ("delay"), 0.0f);
+    EXPECT_EQ (log.gesturesOf (param ("delay")), 1);
+    EXPECT_TRUE (everyWriteInAGesture());
+}
+
 TEST_F (WiringTest, RightClicksRaiseTheirEngineRequests)
 {
     Editor editor (processor);

@@ -201,6 +201,10 @@ TEST_F (SnapshotTool, BadCommandLinesAndInputsFailWithTheReason)
                            Case { { "--out", out, "--theme", "10" }, 2, "--theme must lie between 0 and 9" },
                            Case { { "--out", out, "--signal", "pink" }, 2, "unknown signal 'pink'" },
                            Case { { "--out", out, "--open", "nowhere" }, 2, "unknown --open target 'nowhere' (known: " },
+                           Case { { "--out", out, "--open", "matrix-dst" }, 2, "needs an index, as in matrix-dst:1" },
+                           Case { { "--out", out, "--open", "matrix-dst:2" }, 1, "needs the drawer open (--drawer)" },
+                           Case { { "--out", out, "--drawer", "--open", "matrix-dst:21" }, 1, "takes a slot from 1 to 20" },
+                           Case { { "--out", out, "--drawer", "--open", "matrix-dst:5" }, 1, "matrix slot 5 is not listed" },
                            Case { { "--out", out, "--param", "center" }, 2, "--param needs ID=VALUE" },
                            Case { { "--out", out, "--param", "nonsense=1" }, 2, "unknown parameter ID 'nonsense'" },
                            Case { { "--out", out, "--param", "center=20" }, 2, "out of range" },
@@ -218,6 +222,37 @@ TEST_F (SnapshotTool, BadCommandLinesAndInputsFailWithTheReason)
     }
 
     EXPECT_FALSE (inFolder ("never.png").exists());
+}
+
+TEST_F (SnapshotTool, OpensAMatrixSlotsDestinationListAboveItsRow)
+{
+    const juce::StringArray threeSlots { "--drawer", "--ticks", "0", "--param", "mxS1Dst=DELAY", "--param", "mxS2Dst=Spread",
+                                         "--param", "mxS3Dst=Center" };
+    // slot 2's box sits at the drawer's right; its list of 21 destinations rises above it
+    // over the controls and the EQ
+    const juce::Rectangle<int> listArea { 350, 200, 150, 470 };
+    const juce::Rectangle<int> leftOfTheList { 0, 0, 340, editorHeight + drawerHeight };
+
+    for (const int scale : { 100, 200 })
+    {
+        SCOPED_TRACE (scale);
+        auto args = threeSlots;
+        args.addArray ({ "--scale", juce::String (scale) });
+        const auto closed = picture ("closed.png", args);
+        args.addArray ({ "--open", "matrix-dst:2" });
+        const auto open = picture ("open.png", args);
+        ASSERT_TRUE (closed.isValid() && open.isValid());
+        EXPECT_EQ (open.getWidth(), editorWidth * scale / 100);
+        EXPECT_EQ (open.getHeight(), (editorHeight + drawerHeight) * scale / 100);
+
+        const auto inPixels = [scale] (juce::Rectangle<int> r)
+        {
+            return juce::Rectangle<int> (r.getX() * scale / 100, r.getY() * scale / 100, r.getWidth() * scale / 100,
+                                         r.getHeight() * scale / 100);
+        };
+        EXPECT_GT (differingPixels (closed, open, inPixels (listArea)), listArea.getWidth() * listArea.getHeight() * scale / 200);
+        EXPECT_EQ (differingPixels (closed, open, inPixels (leftOfTheList)), 0);
+    }
 }
 
 TEST_F (SnapshotTool, TakesAStateAsAVst3HostStoresIt)

@@ -7,6 +7,8 @@
 #include "controls/RightClickSlider.h"
 #include "editor/OrvaneAudioProcessorEditor.h"
 
+#include "MatrixTargets.h"
+
 namespace orvane::snapshot
 {
 namespace
@@ -128,6 +130,7 @@ const std::vector<Opener>& openers()
         { "radial-center", false, [] (auto& e, int) { return clickChild (e, "centerKnob", &RightClickSlider::onRightClick); } },
         { "radial-shift", false, [] (auto& e, int) { return clickChild (e, "shiftKnob", &RightClickSlider::onRightClick); } },
         { "stage-topo", false, [] (auto& e, int) { return clickChild (e, "chainChips", &ChainChips::onOpenSquashDrawer); } },
+        { "matrix-dst", true, openMatrixDestination },
     };
     return table;
 }
