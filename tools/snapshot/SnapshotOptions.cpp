@@ -235,7 +235,10 @@ juce::String usageText()
         text << "  " << (juce::String (option.name) + " " + option.value).paddedRight (' ', 22) << " " << option.help << "\n";
 
     text << "\nThe state, the preset and the parameters are applied in that order; the theme, the\n"
-            "palette, the drawer and the EQ options after them. Without --theme or --spectro the state's\n"
+            "palette, the drawer and the EQ options after them. The pointer acts on the deepest component\n"
+            "under its point, in editor units at any scale, after --open and "
+         << juce::String (pointerSettleTicks) << " ticks before the picture\n"
+            "(before the first tick when there are fewer). Without --theme or --spectro the state's\n"
             "own choice holds, else the first theme and palette (never the user's settings). Exit\n"
             "status: 0 done, 1 failed, 2 bad command line, 3 the watchdog gave up (after 60 s).\n";
     return text;
