@@ -71,6 +71,9 @@ constexpr int drawerHeight = 200;
 constexpr int collapsedEqHeight = 441;
 const juce::Rectangle<int> centerKnobArea { 212, 12, 136, 102 };
 const juce::Point<int> backgroundBelowThePanels { 2, 599 };
+const juce::Rectangle<int> sizeGripArea { editorWidth - 16, editorHeight - 16, 16, 16 };
+const juce::Point<int> onTheGripsInnerLine { 556, 597 };   // idle in one colour, hovered or held in another
+const juce::Rectangle<int> eqDisplayArea { 0, 160, editorWidth, 180 };   // its curve and splash move with the clock
 
 // How many pixels of `area` (in units) differ between two pictures taken at the same scale.
 int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
@@ -177,6 +180,39 @@ TEST_F (SnapshotTool, ThemeAndParametersShowInThePicture)
     EXPECT_EQ (differingPixels (plain, moved, plain.getBounds().withTop (centerKnobArea.getBottom() + 60)), 0);
 }
 
+TEST_F (SnapshotTool, HoverAndPressShowTheControlUnderThePointer)
+{
+    // a few ticks run after the pointer acts; silence keeps the display the same in every run
+    const juce::StringArray quiet { "--ticks", "12", "--signal", "silence" };
+    const auto withQuiet = [&quiet] (juce::StringArray args) { args.addArray (quiet); return args; };
+    const auto grip = onTheGripsInnerLine;
+
+    const auto plain = picture ("plain.png", quiet);
+    const auto hovered = picture ("hovered.png", withQuiet ({ "--hover", "550,590" }));
+    const auto held = picture ("held.png", withQuiet ({ "--press", "550,590" }));
+    const auto dragged = picture ("dragged.png", withQuiet ({ "--press", "280,55:0,-40" }));
+    ASSERT_TRUE (plain.isValid() && hovered.isValid() && held.isValid() && dragged.isValid());
+
+    EXPECT_NE (plain.getPixelAt (grip.x, grip.y), hovered.getPixelAt (grip.x, grip.y));
+    EXPECT_NE (plain.getPixelAt (grip.x, grip.y), held.getPixelAt (grip.x, grip.y));
+    EXPECT_EQ (differingPixels (plain, hovered, plain.getBounds()) - differingPixels (plain, hovered, eqDisplayArea)
+                   - differingPixels (plain, hovered, sizeGripArea),
+               0);
+
+    // the dragged knob's value arc grows; the grip is left as it was
+    EXPECT_GT (differingPixels (plain, dragged, centerKnobArea), 100);
+    EXPECT_EQ (differingPixels (plain, dragged, sizeGripArea), 0);
+
+    // the point is in editor units at any scale, and inside the editor as built, drawer and all
+    const auto doubled = picture ("doubled.png", withQuiet ({ "--scale", "200" }));
+    const auto doubledHovered = picture ("doubled-hovered.png", withQuiet ({ "--scale", "200", "--hover", "550,590" }));
+    ASSERT_TRUE (doubled.isValid() && doubledHovered.isValid());
+    EXPECT_NE (doubled.getPixelAt (2 * grip.x, 2 * grip.y), doubledHovered.getPixelAt (2 * grip.x, 2 * grip.y));
+
+    const auto withDrawer = picture ("drawer.png", withQuiet ({ "--drawer", "--hover", "550,790" }));
+    EXPECT_EQ (withDrawer.getHeight(), editorHeight + drawerHeight);
+}
+
 TEST_F (SnapshotTool, BadCommandLinesAndInputsFailWithTheReason)
 {
     const auto notAPreset = inFolder ("wrong.orvane");
@@ -205,6 +241,12 @@ TEST_F (SnapshotTool, BadCommandLinesAndInputsFailWithTheReason)
                            Case { { "--out", out, "--open", "matrix-dst:2" }, 1, "needs the drawer open (--drawer)" },
                            Case { { "--out", out, "--drawer", "--open", "matrix-dst:21" }, 1, "takes a slot from 1 to 20" },
                            Case { { "--out", out, "--drawer", "--open", "matrix-dst:5" }, 1, "matrix slot 5 is not listed" },
+                           Case { { "--out", out, "--hover", "9999,1" }, 2, "--hover 9999,1 lies outside the editor" },
+                           Case { { "--out", out, "--hover", "1,800" }, 2, "--hover 1,800 lies outside the editor" },
+                           Case { { "--out", out, "--hover", "a,b" }, 2, "--hover needs X,Y in whole editor units, got 'a,b'" },
+                           Case { { "--out", out, "--hover", "1,2", "--hover", "3,4" }, 2, "--hover may be given once" },
+                           Case { { "--out", out, "--press", "1,2:x" }, 2, "--press needs X,Y or X,Y:DX,DY" },
+                           Case { { "--out", out, "--press", "-1,2" }, 2, "--press -1,2 lies outside the editor" },
                            Case { { "--out", out, "--param", "center" }, 2, "--param needs ID=VALUE" },
                            Case { { "--out", out, "--param", "nonsense=1" }, 2, "unknown parameter ID 'nonsense'" },
                            Case { { "--out", out, "--param", "center=20" }, 2, "out of range" },

@@ -38,6 +38,50 @@ juce::String wholeInRange (const juce::String& option, const juce::String& text,
     return {};
 }
 
+// "X,Y" in whole editor units.
+bool parsePair (const juce::String& text, UnitPoint& out)
+{
+    return text.contains (",") && parseWhole (text.upToFirstOccurrenceOf (",", false, false), out.x)
+           && parseWhole (text.fromFirstOccurrenceOf (",", false, false), out.y);
+}
+
+// The pointer is in one place: a second use of a pointer option is refused.
+template <typename Value>
+juce::String once (const juce::String& option, const std::optional<Value>& field)
+{
+    return field.has_value() ? option + " may be given once" : juce::String();
+}
+
+juce::String parseHover (const juce::String& text, std::optional<UnitPoint>& out)
+{
+    if (auto error = once ("--hover", out); error.isNotEmpty())
+        return error;
+
+    UnitPoint at;
+
+    if (! parsePair (text, at))
+        return "--hover needs X,Y in whole editor units, got '" + text + "'";
+
+    out = at;
+    return {};
+}
+
+juce::String parsePress (const juce::String& text, std::optional<HeldPress>& out)
+{
+    if (auto error = once ("--press", out); error.isNotEmpty())
+        return error;
+
+    HeldPress press;
+    const bool dragged = text.contains (":");
+
+    if (! parsePair (text.upToFirstOccurrenceOf (":", false, false), press.at)
+        || (dragged && ! parsePair (text.fromFirstOccurrenceOf (":", false, false), press.drag)))
+        return "--press needs X,Y or X,Y:DX,DY in whole editor units, got '" + text + "'";
+
+    out = press;
+    return {};
+}
+
 juce::String checkSignal (const juce::String& kind)
 {
     const auto name = kind.upToFirstOccurrenceOf (":", false, false);
@@ -118,6 +162,10 @@ const std::vector<Option>& optionTable()
               o.openTargets.add (v);
               return checkOpenTarget (v);
           } },
+        { "--hover", "X,Y", "the mouse over that point (editor units) for the last ticks, for a hover look",
+          [] (auto& o, auto& v) { return parseHover (v, o.hover); } },
+        { "--press", "X,Y[:DX,DY]", "a left press held there (dragged by DX,DY if given), never released",
+          [] (auto& o, auto& v) { return parsePress (v, o.press); } },
         { "--size", "", "print the editor's size in units and in pixels at --scale, then exit",
           [] (auto& o, auto&) { o.printSize = true; return juce::String(); } },
         { "--help", "", "this text",
@@ -187,7 +235,10 @@ juce::String usageText()
         text << "  " << (juce::String (option.name) + " " + option.value).paddedRight (' ', 22) << " " << option.help << "\n";
 
     text << "\nThe state, the preset and the parameters are applied in that order; the theme, the\n"
-            "palette, the drawer and the EQ options after them. Without --theme or --spectro the state's\n"
+            "palette, the drawer and the EQ options after them. The pointer acts on the deepest component\n"
+            "under its point, in editor units at any scale, after --open and "
+         << juce::String (pointerSettleTicks) << " ticks before the picture\n"
+            "(before the first tick when there are fewer). Without --theme or --spectro the state's\n"
             "own choice holds, else the first theme and palette (never the user's settings). Exit\n"
             "status: 0 done, 1 failed, 2 bad command line, 3 the watchdog gave up (after 60 s).\n";
     return text;

@@ -12,6 +12,19 @@ inline constexpr int minScalePct = 25;
 inline constexpr int maxScalePct = 400;
 inline constexpr int maxTicks = 2500;   // 40 s of the editor's 16 ms timer, well inside the watchdog's limit
 
+inline constexpr int pointerSettleTicks = 10;   // ticks run after the pointer acts, so that hover animations advance
+
+struct UnitPoint
+{
+    int x = 0, y = 0;   // editor units, from its top left corner
+};
+
+struct HeldPress
+{
+    UnitPoint at;
+    UnitPoint drag;   // dragged this far from `at` with the button held; zero for a plain press
+};
+
 struct SnapshotOptions
 {
     juce::StringArray params;     // "ID=VALUE", in the order given
@@ -26,6 +39,8 @@ struct SnapshotOptions
     bool drawerOpen = false;
     bool eqCollapsed = false;
     juce::StringArray openTargets;   // "NAME" or "NAME:N", checked against the editor's openers
+    std::optional<UnitPoint> hover;   // checked against the editor's bounds once it is built
+    std::optional<HeldPress> press;
     bool printSize = false;
     bool help = false;
 };

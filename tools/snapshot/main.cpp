@@ -7,6 +7,7 @@
 #include "OpenTargets.h"
 #include "ParameterAssignment.h"
 #include "SnapshotOptions.h"
+#include "SyntheticPointer.h"
 #include "TestSignals.h"
 
 #include "processor/OrvaneAudioProcessor.h"
@@ -186,18 +187,23 @@ void writePng (const juce::File& target, const juce::Image& image)
 }
 
 // Feeds a tick's worth of audio on each tick of a timer with the editor's period, on the
-// message thread beside the editor's own timers, and takes the picture after the last one.
+// message thread beside the editor's own timers, and takes the picture after the last one. The
+// pointer acts a few ticks before the end, so that what animates its hover has time to.
 class TickDriver : private juce::Timer
 {
 public:
     TickDriver (OrvaneAudioProcessor& p, juce::AudioProcessorEditor& e, const snapshot::SnapshotOptions& o)
-        : processor (p), editor (e), options (o), signal (o.signal), block (channelCount, samplesPerTick)
+        : processor (p), editor (e), options (o), signal (o.signal), block (channelCount, samplesPerTick),
+          pointerTick (juce::jmax (0, o.ticks - snapshot::pointerSettleTicks))
     {
     }
 
     // Runs the message loop until the picture is written; returns the failure, if any.
     juce::String run()
     {
+        if (pointerTick == 0)
+            snapshot::applyPointerOptions (editor, options);
+
         if (options.ticks == 0)
             finish();
         else
@@ -216,7 +222,10 @@ private:
         juce::MidiBuffer midi;
         processor.processBlock (block, midi);
 
-        if (++ticks >= options.ticks)
+        if (++ticks == pointerTick)
+            snapshot::applyPointerOptions (editor, options);
+
+        if (ticks >= options.ticks)
             finish();
     }
 
@@ -246,6 +255,7 @@ private:
     const snapshot::SnapshotOptions& options;
     LoopedSignal signal;
     juce::AudioBuffer<float> block;
+    const int pointerTick;
     int ticks = 0;
     juce::String error;
 };
@@ -285,6 +295,9 @@ int run (const snapshot::SnapshotOptions& o)
     for (const auto& target : o.openTargets)
         if (const auto error = snapshot::openTarget (*editor, target); error.isNotEmpty())
             throw Failure { error };
+
+    if (const auto error = snapshot::checkPointerInside (*editor, o); error.isNotEmpty())
+        throw Failure { error, exitUsage };
 
     TickDriver driver (processor, *editor, o);
     const auto error = driver.run();
