@@ -10,6 +10,12 @@
 // has passed) followed by painting what the peer was asked to repaint, clipped to that
 // region, into a window-sized image at the case's scale. A full repaint is a snapshot of the
 // whole editor.
+//
+// The spectrogram display has a budget of its own (orvane-display-bench times its tick), so
+// the steady frame and the full repaint come twice: with the display, as a host's window
+// would see them, and without it, the editor's own figure. Without it, the display's timer is
+// not fired (its picture stands still) and its area is cut out of what is painted, so neither
+// its tick nor its paint counts, while everything else around and over it is painted as usual.
 #include "EditorFramework.h"
 #include "HeadlessWindow.h"
 #include "controls/CollapseTab.h"
@@ -60,11 +66,12 @@ std::unique_ptr<EditorFramework>& editorFramework()
 class TimerClock
 {
 public:
-    void step (juce::Component& root)
+    // Timers in `leftOut`'s subtree, if given, are not fired.
+    void step (juce::Component& root, const juce::Component* leftOut = nullptr)
     {
         due.clear();
         std::map<juce::Timer*, int> stillRunning;
-        collect (root, stillRunning);
+        collect (root, leftOut, stillRunning);
         elapsedMs = std::move (stillRunning);
 
         for (auto* t : due)
@@ -72,8 +79,11 @@ public:
     }
 
 private:
-    void collect (juce::Component& c, std::map<juce::Timer*, int>& running)
+    void collect (juce::Component& c, const juce::Component* leftOut, std::map<juce::Timer*, int>& running)
     {
+        if (&c == leftOut)
+            return;
+
         if (auto* t = dynamic_cast<juce::Timer*> (&c); t != nullptr && t->isTimerRunning())
         {
             auto waited = elapsedMs[t] + frameMs;
@@ -88,7 +98,7 @@ private:
         }
 
         for (auto* child : c.getChildren())
-            collect (*child, running);
+            collect (*child, leftOut, running);
     }
 
     std::map<juce::Timer*, int> elapsedMs;
@@ -158,16 +168,29 @@ struct EditorRig
         if (event)
             event();
 
-        clock.step (*editor);
+        clock.step (*editor, leftOut);
 
         auto region = peer.dirty;
         region.clipTo (window->getLocalBounds());
+
+        if (leftOut != nullptr)
+            region.subtract (leftOutArea());
         peer.paintInto (image, scale, region);
 
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         dirtyShare = areaOf (region) / (editor->getWidth() * static_cast<double> (editor->getHeight()));
         return took.count();
     }
+
+    // Leaves the display out of the frames from now on (see the top of the file).
+    bool leaveOutDisplay()
+    {
+        leftOut = editor->findChildWithID ("eqDisplay");
+        return leftOut != nullptr;
+    }
+
+    // The left-out component's area in the window's units.
+    juce::Rectangle<int> leftOutArea() const { return window->getLocalArea (leftOut, leftOut->getLocalBounds()); }
 
     static double areaOf (const juce::RectangleList<int>& region)
     {
@@ -183,6 +206,7 @@ struct EditorRig
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<orvane::HeadlessWindow> window;
     TimerClock clock;
+    const juce::Component* leftOut = nullptr;
     juce::AudioBuffer<float> audio { channelCount, samplesPerFrame };
     juce::Random random { 99 };
 };
@@ -252,22 +276,23 @@ void initialiseEditorFramework()
         editorFramework() = std::make_unique<EditorFramework>();
 }
 
+static void BM_EditorSteadyFrameWithDisplay (benchmark::State& state)
+{
+    EditorRig rig;
+    runFrames (state, rig);
+}
+
 static void BM_EditorSteadyFrame (benchmark::State& state)
 {
     EditorRig rig;
-    const auto scale = scaleOf (state);
-    auto image = windowImage (*rig.window, scale);
-    double dirtySum = 0.0;
 
-    for (auto _ : state)
+    if (! rig.leaveOutDisplay())
     {
-        rig.processAudio();
-        double dirtyShare = 0.0;
-        state.SetIterationTime (rig.timedFrameMs (image, scale, dirtyShare) / 1000.0);
-        dirtySum += dirtyShare;
+        state.SkipWithError ("the editor has no display");
+        return;
     }
 
-    state.counters["dirty_pct"] = 100.0 * dirtySum / static_cast<double> (state.iterations());
+    runFrames (state, rig);
 }
 
 // Frames while the matrix drawer slides open and shut again: a click on its tab whenever
@@ -307,22 +332,54 @@ static void BM_EditorSlideFrame (benchmark::State& state)
     state.counters["dirty_pct"] = 100.0 * dirtySum / static_cast<double> (state.iterations());
 }
 
-static void BM_EditorFullRepaint (benchmark::State& state)
+// A snapshot of the whole editor, as `createComponentSnapshot` makes one, with the display's
+// area cut out of the clip when the rig leaves the display out.
+void fullRepaints (benchmark::State& state, EditorRig& rig)
 {
-    EditorRig rig;
     const auto scale = scaleOf (state);
+    auto& editor = *rig.editor;
 
     for (auto _ : state)
     {
         rig.processAudio();
-        rig.clock.step (*rig.editor);
+        rig.clock.step (editor, rig.leftOut);
 
         const auto start = std::chrono::steady_clock::now();
-        const auto image = rig.editor->createComponentSnapshot (rig.editor->getLocalBounds(), true, scale);
+        juce::Image image (editor.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
+                           juce::roundToInt (scale * (float) editor.getWidth()),
+                           juce::roundToInt (scale * (float) editor.getHeight()), true);
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+
+            if (rig.leftOut != nullptr)
+                g.excludeClipRegion (editor.getLocalArea (rig.leftOut, rig.leftOut->getLocalBounds()));
+
+            editor.paintEntireComponent (g, true);
+        }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize (image.getPixelAt (0, 0));
         state.SetIterationTime (took.count());
     }
+}
+
+static void BM_EditorFullRepaintWithDisplay (benchmark::State& state)
+{
+    EditorRig rig;
+    fullRepaints (state, rig);
+}
+
+static void BM_EditorFullRepaint (benchmark::State& state)
+{
+    EditorRig rig;
+
+    if (! rig.leaveOutDisplay())
+    {
+        state.SkipWithError ("the editor has no display");
+        return;
+    }
+
+    fullRepaints (state, rig);
 }
 
 // The drawer open with all twenty rows listed and nothing happening but the audio.
@@ -369,8 +426,10 @@ static void BM_EditorMatrixScrollFrame (benchmark::State& state)
 // Ends the framework while the process is whole: static destruction is too late for it.
 void releaseEditorFramework() { editorFramework().reset(); }
 
+BENCHMARK (BM_EditorSteadyFrameWithDisplay)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorSteadyFrame)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorSlideFrame)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorFullRepaintWithDisplay)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorFullRepaint)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorMatrixSteadyFrame)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorMatrixScrollFrame)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond);

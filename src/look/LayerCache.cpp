@@ -16,7 +16,7 @@ void LayerCache::draw (juce::Graphics& g, juce::Rectangle<int> area, CacheKey ke
     {
         const auto pixelsW = static_cast<int> (std::ceil (static_cast<float> (area.getWidth()) * scale));
         const auto pixelsH = static_cast<int> (std::ceil (static_cast<float> (area.getHeight()) * scale));
-        CachedPicture made { juce::Image (juce::Image::ARGB, juce::jmax (1, pixelsW), juce::jmax (1, pixelsH), true), {} };
+        CachedPicture made { juce::Image (format, juce::jmax (1, pixelsW), juce::jmax (1, pixelsH), true), {} };
 
         {
             juce::Graphics layer (made.image);

@@ -11,8 +11,13 @@ namespace orvane
 class LayerCache
 {
 public:
+    // Whether a part's picture covers all of its area: an opaque one is kept without alpha,
+    // so that drawing it is a copy rather than a blend.
+    enum class Coverage { translucent, opaque };
+
     // How many pictures it keeps; a part with one look at a time needs one.
-    explicit LayerCache (size_t capacity = 64) : store (capacity) {}
+    explicit LayerCache (size_t capacity = 64, Coverage coverage = Coverage::translucent)
+        : store (capacity), format (coverage == Coverage::opaque ? juce::Image::RGB : juce::Image::ARGB) {}
 
     // Draws `paint`'s picture of `area` (logical coordinates, as `paint` draws them). `key`
     // must describe everything `paint` draws relative to the area's corner; the area's size
@@ -23,5 +28,6 @@ public:
 
 private:
     PictureStore store;
+    juce::Image::PixelFormat format;
 };
 } // namespace orvane

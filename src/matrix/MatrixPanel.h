@@ -76,7 +76,7 @@ private:
     juce::TextButton addButton { "+ADD" };
     std::unique_ptr<juce::SliderParameterAttachment> multAttachment, wetAttachment;
     juce::Rectangle<int> titleArea, multLabelArea, wetLabelArea;
-    LayerCache staticLayer { 2 };
+    LayerCache staticLayer { 2, LayerCache::Coverage::opaque };   // it fills its whole area
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MatrixPanel)
 };
