@@ -57,10 +57,7 @@ struct ControlsRig
     std::array<juce::Component*, 6> all() { return { &notch, &threeWay, chips.get(), led.get(), &formula, &knob }; }
 
     // first, so that the framework is up before any control is built
-    struct FrameworkFirst
-    {
-        FrameworkFirst() { initialiseEditorFramework(); }
-    } frameworkFirst;
+    EditorFrameworkFirst frameworkFirst;
 
     std::unique_ptr<OrvaneAudioProcessor> processor;
     orvane::DspLookAndFeel lookAndFeel;

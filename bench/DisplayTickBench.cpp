@@ -1,5 +1,6 @@
 // Cost of one tick of the display on one thread: the analysis of both channels, the scroll,
 // the response curve of 36 sections and the paint, at both analysis sizes and both scales.
+#include "EditorFramework.h"
 #include "display/EQDisplay.h"
 #include "processor/OrvaneAudioProcessor.h"
 
@@ -54,6 +55,7 @@ struct Fixture
             display.step (true);
     }
 
+    EditorFrameworkFirst frameworkFirst;
     OrvaneAudioProcessor processor;
     EQDisplay display { processor };
 };
@@ -115,12 +117,3 @@ BENCHMARK (DisplayTick)->Arg (4096)->Arg (8192)->Unit (benchmark::kMillisecond);
 BENCHMARK (DisplayTickScale2)->Arg (4096)->Arg (8192)->Unit (benchmark::kMillisecond);
 BENCHMARK (DisplayStep)->Arg (4096)->Arg (8192)->Unit (benchmark::kMillisecond);
 BENCHMARK (DisplaySplashTick)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

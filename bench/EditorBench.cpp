@@ -11,7 +11,7 @@
 // region, into a window-sized image at the case's scale. A full repaint is a snapshot of the
 // whole editor.
 //
-// The spectrogram display has a budget of its own (orvane-display-bench times its tick), so
+// The spectrogram display has a budget of its own (the Display cases time its tick), so
 // the steady frame and the full repaint come twice: with the display, as a host's window
 // would see them, and without it, the editor's own figure. Without it, the display's timer is
 // not fired (its picture stands still) and its area is cut out of what is painted, so neither

@@ -5,3 +5,10 @@
 // the engine cases never pay for it, and ended by the bench's main.
 void initialiseEditorFramework();
 void releaseEditorFramework();
+
+// A first member (or base) for a fixture whose other members are components: the framework is
+// up before any of them is built.
+struct EditorFrameworkFirst
+{
+    EditorFrameworkFirst() { initialiseEditorFramework(); }
+};
