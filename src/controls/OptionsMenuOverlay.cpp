@@ -86,9 +86,9 @@ struct OptionsMenuOverlay::Layout
     int left, contentWidth;
 };
 
-OptionsMenuOverlay::OptionsMenuOverlay (PresetManager& s, DisplayOptions d) : settings (s), display (std::move (d))
+OptionsMenuOverlay::OptionsMenuOverlay (PresetManager& s, DisplayOptions d)
+    : CoveringOverlay (Sizing::followsParent), settings (s), display (std::move (d))
 {
-    setWantsKeyboardFocus (true);
     openWebPage = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
     revealFolder = [] (const juce::File& folder) { folder.revealToUser(); };
 }
@@ -430,34 +430,9 @@ bool OptionsMenuOverlay::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void OptionsMenuOverlay::visibilityChanged()
-{
-    if (isVisible() && isShowing())
-        grabKeyboardFocus();
-}
-
-// The editor makes it visible before adding it, when it cannot take the focus yet.
-void OptionsMenuOverlay::parentHierarchyChanged() { visibilityChanged(); }
-
-void OptionsMenuOverlay::parentSizeChanged()
-{
-    if (auto* parent = getParentComponent())
-        setBounds (parent->getLocalBounds());
-}
-
-void OptionsMenuOverlay::close()
-{
-    if (closing)
-        return;
-
-    closing = true;
-
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-
-    juce::Component::SafePointer<OptionsMenuOverlay> self (this);
-    juce::MessageManager::callAsync ([self] { delete self.getComponent(); });
-}
+// The editor makes it visible before adding it, when it cannot take the focus yet; it takes it
+// once added.
+void OptionsMenuOverlay::visibilityChanged() { takeFocusIfShowing(); }
 
 // --- drawing ------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "controls/CoveringOverlay.h"
 #include "look/Glow.h"
 
 #include <functional>
@@ -23,7 +24,7 @@ inline constexpr const char* contactPageAddress = "https://harrowvale.example/co
 // The editor creates it, adds it on top of its children and gives it its own bounds; it then
 // keeps covering its parent. It closes on a press outside its panel, Escape, "Change" or the
 // folder path, removing itself from its parent and deleting itself soon after.
-class OptionsMenuOverlay : public juce::Component
+class OptionsMenuOverlay : public CoveringOverlay
 {
 public:
     // The editor's display, as the menu reads and sets it. The analysis size is twice the band
@@ -86,9 +87,6 @@ public:
     // and writes its settings key at once.
     void connectEngineOptions (OrvaneAudioProcessor& processor);
 
-    // Removes the overlay from its parent and deletes it soon after.
-    void close();
-
     // --- geometry, in the overlay's coordinates
     juce::Rectangle<int> getPanelBounds() const noexcept;
     juce::Rectangle<int> getRegionBounds (Region, int cell = 0) const noexcept;
@@ -101,8 +99,6 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void visibilityChanged() override;
-    void parentHierarchyChanged() override;
-    void parentSizeChanged() override;
 
 private:
     struct Layout;
@@ -128,7 +124,6 @@ private:
     DisplayOptions display;
     Region hoverRegion = Region::none;
     int hoverCell = -1;
-    bool closing = false;
     mutable GlowCache shadow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OptionsMenuOverlay)

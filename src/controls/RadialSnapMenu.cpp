@@ -100,8 +100,8 @@ RadialSnapMenu* RadialSnapMenu::open (const Parameters& p, juce::Point<int> cent
 }
 
 RadialSnapMenu::RadialSnapMenu (const Parameters& p, juce::Point<int> centre, float radius, juce::Component* childParent)
-    : params (p), shifterExtras (p.octave != nullptr && p.power != nullptr), innerRadius (juce::jmax (radius, minInnerRadius)),
-      asChild (childParent != nullptr), pollWatcher (childParent == nullptr)
+    : DesktopPopup (childParent), params (p), shifterExtras (p.octave != nullptr && p.power != nullptr),
+      innerRadius (juce::jmax (radius, minInnerRadius))
 {
     jassert (params.complete());
 
@@ -114,44 +114,13 @@ RadialSnapMenu::RadialSnapMenu (const Parameters& p, juce::Point<int> centre, fl
 
     const int side = sideFor (innerRadius);
     setBounds (centre.x - side / 2, centre.y - side / 2, side, side);
-    setOpaque (false);
-    setAlwaysOnTop (true);
-    setWantsKeyboardFocus (true);
-
-    if (asChild)
-        childParent->addAndMakeVisible (this);
-    else
-        addToDesktop (juce::ComponentPeer::windowIsTemporary);
-
-    setVisible (true);
-    toFront (true);
-    grabKeyboardFocus();
-    enterModalState (true, nullptr, true);
-    startTimer (tickMs);
+    show (childParent, tickMs);
 }
-
-RadialSnapMenu::~RadialSnapMenu() { stopTimer(); }
 
 void RadialSnapMenu::setThemeSource (juce::Component& editor, std::function<void()> sync)
 {
     themeEditor = &editor;
     syncTheme = std::move (sync);
-}
-
-void RadialSnapMenu::setDismissProbe (OutsideClickWatcher::ProbeSource source)
-{
-    dismissWatcher = OutsideClickWatcher (std::move (source));
-    pollWatcher = true;
-}
-
-void RadialSnapMenu::dismiss()
-{
-    stopTimer();
-
-    if (isCurrentlyModal())
-        exitModalState (0);
-
-    setVisible (false);
 }
 
 juce::Point<float> RadialSnapMenu::centrePoint() const noexcept { return { (float) getWidth() * 0.5f, (float) getHeight() * 0.5f }; }
@@ -280,19 +249,10 @@ bool RadialSnapMenu::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void RadialSnapMenu::focusLost (FocusChangeType) { dismiss(); }
-
-void RadialSnapMenu::inputAttemptWhenModal() { dismiss(); }
-
-void RadialSnapMenu::timerCallback() { step(); }
-
 void RadialSnapMenu::step()
 {
-    if (pollWatcher && dismissWatcher.poll (getScreenBounds()))
-    {
-        dismiss();
+    if (dismissedByOutsidePress())
         return;
-    }
 
     const float before[] { openAmount, keyRingAmount };
     approach (openAmount, 1.0f);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/OutsideClickWatcher.h"
+#include "controls/DesktopPopup.h"
 #include "look/Glow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -32,7 +32,7 @@ enum class RadialZone
 // loss of keyboard focus or of the foreground, Escape, or its owner. Given a parent instead, it
 // is a plain child of that parent (the centre then in the parent's coordinates), which needs no
 // display and is how it is pictured and tested.
-class RadialSnapMenu : public juce::Component, private juce::Timer
+class RadialSnapMenu : public DesktopPopup
 {
 public:
     struct Hit
@@ -67,20 +67,13 @@ public:
     static RadialSnapMenu* open (const Parameters& params, juce::Point<int> centre, float radius, juce::Component* childParent = nullptr);
 
     RadialSnapMenu (const Parameters& params, juce::Point<int> centre, float radius, juce::Component* childParent = nullptr);
-    ~RadialSnapMenu() override;
 
     // The editor whose theme the menu paints in, and its re-application of that theme; the call
     // is skipped once the editor has gone.
     void setThemeSource (juce::Component& editor, std::function<void()> syncTheme);
 
-    // Stops the timer, leaves the modal state (which deletes the menu) and hides it.
-    void dismiss();
-
     // One tick: the outside-click check and the animations; the timer runs it every tickMs.
-    void step();
-
-    // Replaces the desktop reading of the outside-click watcher (and makes a child poll it too).
-    void setDismissProbe (OutsideClickWatcher::ProbeSource);
+    void step() override;
 
     // What lies under a point in the menu's coordinates.
     Hit zoneAt (juce::Point<float> position) const noexcept;
@@ -98,13 +91,10 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
-    void focusLost (FocusChangeType) override;
-    void inputAttemptWhenModal() override;
 
 private:
     struct Segment;
 
-    void timerCallback() override;
     void setHover (Hit);
     void act (Hit);
     float keyRingOuter() const noexcept;
@@ -118,7 +108,6 @@ private:
     Parameters params;
     const bool shifterExtras;
     const float innerRadius;
-    const bool asChild;
 
     int scaleIndex = 0, keyIndex = 0;
     bool followOn = false, powerOn = true;
@@ -128,8 +117,6 @@ private:
     float openAmount = 0.0f;
     float keyRingAmount = 0.0f;
 
-    OutsideClickWatcher dismissWatcher;
-    bool pollWatcher;
     juce::Component::SafePointer<juce::Component> themeEditor;
     std::function<void()> syncTheme;
     mutable GlowCache shadow;

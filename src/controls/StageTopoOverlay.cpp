@@ -50,8 +50,8 @@ juce::Colour lightened (juce::Colour c)
 
 StageTopoOverlay::StageTopoOverlay (juce::RangedAudioParameter* topo, juce::RangedAudioParameter* squash, juce::RangedAudioParameter* mode,
                                     AnchorProvider provider, juce::Component* childParent)
-    : stageTopo (topo), chainSquash (squash), chainMode (mode), anchorProvider (std::move (provider)), parent (childParent),
-      asChild (childParent != nullptr), pollWatcher (childParent == nullptr)
+    : DesktopPopup (childParent), stageTopo (topo), chainSquash (squash), chainMode (mode), anchorProvider (std::move (provider)),
+      parent (childParent)
 {
     labelColumn = widthOf (buttonFont(), buttonText) + labelPadding;
     panelWidth = labelColumn + widthOf (titleFont(), titleText) + titlePadding;
@@ -60,29 +60,8 @@ StageTopoOverlay::StageTopoOverlay (juce::RangedAudioParameter* topo, juce::Rang
     const auto anchor = currentAnchor();
     opensInward = computeOpensInward (anchor);
 
-    setOpaque (false);
-    setAlwaysOnTop (true);
-    setWantsKeyboardFocus (true);
     reposition (anchor);
-
-    if (asChild)
-        childParent->addAndMakeVisible (this);
-    else
-        addToDesktop (juce::ComponentPeer::windowIsTemporary);
-
-    setVisible (true);
-    toFront (true);
-    grabKeyboardFocus();
-    enterModalState (true, nullptr, true);
-    startTimer (tickMs);
-}
-
-StageTopoOverlay::~StageTopoOverlay() { stopTimer(); }
-
-void StageTopoOverlay::setDismissProbe (OutsideClickWatcher::ProbeSource source)
-{
-    dismissWatcher = OutsideClickWatcher (std::move (source));
-    pollWatcher = true;
+    show (childParent, tickMs);
 }
 
 juce::Rectangle<int> StageTopoOverlay::currentAnchor() const
@@ -95,7 +74,7 @@ bool StageTopoOverlay::computeOpensInward (juce::Rectangle<int> anchor) const
     // With no display found the edge lies beyond the drawer, so it opens outward.
     int leftEdge = anchor.getX() - panelWidth - inwardSlide;
 
-    if (asChild)
+    if (isChild())
     {
         if (parent != nullptr)
             leftEdge = parent->getLocalBounds().getX();
@@ -126,18 +105,13 @@ void StageTopoOverlay::reposition (juce::Rectangle<int> anchor)
         setTopLeftPosition (topLeft);
 }
 
-void StageTopoOverlay::timerCallback() { step(); }
-
 void StageTopoOverlay::step()
 {
     if (! anchorProvider)
         return;
 
-    if (pollWatcher && dismissWatcher.poll (getScreenBounds()))
-    {
-        dismiss();
+    if (dismissedByOutsidePress())
         return;
-    }
 
     const auto anchor = currentAnchor();
 
@@ -160,13 +134,8 @@ void StageTopoOverlay::step()
 
 void StageTopoOverlay::dismiss()
 {
-    stopTimer();
     anchorProvider = nullptr;
-
-    if (isCurrentlyModal())
-        exitModalState (0);
-
-    setVisible (false);
+    DesktopPopup::dismiss();
 }
 
 bool StageTopoOverlay::chainActive() const { return chainMode != nullptr && chainMode->getValue() > 0.0f; }
@@ -240,9 +209,6 @@ bool StageTopoOverlay::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void StageTopoOverlay::focusLost (FocusChangeType) { dismiss(); }
-
-void StageTopoOverlay::inputAttemptWhenModal() { dismiss(); }
 
 void StageTopoOverlay::paint (juce::Graphics& g)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/OutsideClickWatcher.h"
+#include "controls/DesktopPopup.h"
 #include "look/LayerCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,7 +18,7 @@ namespace orvane
 // It normally lives in a temporary desktop window of its own. Given a parent instead, it is a
 // plain child of that parent (anchor rectangles then in the parent's coordinates, the parent's
 // area standing for the screen), which needs no display and is how it is pictured and tested.
-class StageTopoOverlay : public juce::Component, private juce::Timer
+class StageTopoOverlay : public DesktopPopup
 {
 public:
     // The editor's header box, in screen coordinates (in the parent's as a child).
@@ -32,18 +32,14 @@ public:
     // Any parameter may be absent. `stageTopo` is held for the owner but not shown.
     StageTopoOverlay (juce::RangedAudioParameter* stageTopo, juce::RangedAudioParameter* chainSquash,
                       juce::RangedAudioParameter* chainMode, AnchorProvider anchorProvider, juce::Component* childParent = nullptr);
-    ~StageTopoOverlay() override;
 
     // Called before every paint, so the drawer's own window draws in its editor's theme.
     std::function<void()> onSyncTheme;
 
-    void dismiss();
+    void dismiss() override;
 
     // One tick: the outside-click check, the anchor's follow-up and the slide; the timer runs it every tickMs.
-    void step();
-
-    // Replaces the desktop reading of the outside-click watcher (and makes a child poll it too).
-    void setDismissProbe (OutsideClickWatcher::ProbeSource);
+    void step() override;
 
     float getOpenAmount() const noexcept { return openAmount; }
     bool opensInwardNow() const noexcept { return opensInward; }
@@ -60,11 +56,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
-    void focusLost (FocusChangeType) override;
-    void inputAttemptWhenModal() override;
 
 private:
-    void timerCallback() override;
     juce::Rectangle<int> currentAnchor() const;
     bool computeOpensInward (juce::Rectangle<int> anchor) const;
     void reposition (juce::Rectangle<int> anchor);
@@ -79,14 +72,11 @@ private:
     juce::RangedAudioParameter* chainMode;
     AnchorProvider anchorProvider;
     juce::Component::SafePointer<juce::Component> parent;
-    const bool asChild;
 
     int panelWidth = 0;
     int labelColumn = 0;
     bool opensInward = false;
     float openAmount = 0.0f;
-    OutsideClickWatcher dismissWatcher;
-    bool pollWatcher;
     bool overButton = false;
     bool overHandle = false;
     LayerCache panelLayer { 1 };

@@ -53,7 +53,7 @@ juce::Rectangle<int> spanBetween (int left, int right, int top, int bottom) { re
 } // namespace
 
 PresetMenuOverlay::PresetMenuOverlay (PresetManager& manager, juce::Point<int> anchorPoint, std::function<void()> loaded)
-    : presetManager (manager), anchor (anchorPoint), onPresetLoaded (std::move (loaded))
+    : CoveringOverlay (Sizing::keepsOwnBounds), presetManager (manager), anchor (anchorPoint), onPresetLoaded (std::move (loaded))
 {
     presetNames = presetManager.listPresetNames();
     revealFolder = [] (const juce::File& folder) { folder.revealToUser(); };
@@ -69,8 +69,6 @@ PresetMenuOverlay::PresetMenuOverlay (PresetManager& manager, juce::Point<int> a
     nameEditor.setSelectAllWhenFocused (true);   // a rename starts with the old name selected
     nameEditor.addListener (this);
     addChildComponent (nameEditor);
-
-    setWantsKeyboardFocus (true);
 }
 
 PresetMenuOverlay::~PresetMenuOverlay() { nameEditor.removeListener (this); }
@@ -316,26 +314,6 @@ bool PresetMenuOverlay::keyPressed (const juce::KeyPress& key)
     }
 
     return false;
-}
-
-void PresetMenuOverlay::parentHierarchyChanged()
-{
-    if (isVisible() && isShowing())
-        grabKeyboardFocus();
-}
-
-void PresetMenuOverlay::close()
-{
-    if (closing)
-        return;
-
-    closing = true;
-
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
-
-    juce::Component::SafePointer<PresetMenuOverlay> self (this);
-    juce::MessageManager::callAsync ([self] { delete self.getComponent(); });
 }
 
 // --- naming -------------------------------------------------------------------------------------

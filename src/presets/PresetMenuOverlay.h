@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/CoveringOverlay.h"
 #include "look/Glow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,7 +19,7 @@ class PresetManager;
 // after.
 //
 // The editor creates it, adds it and gives it the editor's own bounds.
-class PresetMenuOverlay : public juce::Component, private juce::TextEditor::Listener
+class PresetMenuOverlay : public CoveringOverlay, private juce::TextEditor::Listener
 {
 public:
     static constexpr int maxVisibleRows = 8;
@@ -31,9 +32,6 @@ public:
 
     // How the folder is revealed; the system's file browser by default.
     std::function<void (const juce::File&)> revealFolder;
-
-    // Removes the overlay from its parent and deletes it soon after.
-    void close();
 
     // --- state, for the owner and for tests
     const juce::StringArray& getPresetNames() const noexcept { return presetNames; }
@@ -65,7 +63,6 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool keyPressed (const juce::KeyPress&) override;
-    void parentHierarchyChanged() override;
 
 private:
     enum Part
@@ -114,7 +111,6 @@ private:
     int editMode = 0;   // 0 none, 1 naming a new preset, 2 renaming
     juce::String renameFrom;
     juce::TextEditor nameEditor;
-    bool closing = false;
     mutable GlowCache shadow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetMenuOverlay)

@@ -1,40 +1,19 @@
 #include "EditorTestSupport.h"
+#include "editor/RecordingWindow.h"
 
 using namespace editortest;
+using repainting::RecordingWindow;
 
 namespace
 {
-// A window around the editor that notes every area the editor asks to have repainted.
-class RecordingWindow : public juce::Component
-{
-public:
-    explicit RecordingWindow (juce::Component& content)
-    {
-        setCachedComponentImage (new Recorder (*this));
-        setSize (560, 900);
-        addAndMakeVisible (content);
-        setVisible (true);
-    }
-
-    juce::RectangleList<int> dirty;
-
-private:
-    struct Recorder : juce::CachedComponentImage
-    {
-        explicit Recorder (RecordingWindow& w) : window (w) {}
-        void paint (juce::Graphics& g) override { window.paintEntireComponent (g, false); }
-        bool invalidateAll() override { window.dirty.add (window.getLocalBounds()); return true; }
-        bool invalidate (const juce::Rectangle<int>& area) override { window.dirty.add (area); return true; }
-        void releaseResources() override {}
-        RecordingWindow& window;
-    };
-};
+// as tall as the editor grows, so a slide's repaints all land inside it
+constexpr int windowWidth = 560, windowHeight = 900;
 } // namespace
 
 TEST_F (EditorTest, ASteadyTickRepaintsNothing)
 {
     OrvaneAudioProcessorEditor editor (processor);
-    RecordingWindow window (editor);
+    RecordingWindow window (editor, windowWidth, windowHeight);
     tick (editor, 60);   // the sections switched off have faded to their dimmed look
 
     window.dirty.clear();

@@ -5,6 +5,7 @@
 #include "editor/LookTestSupport.h"
 #include "editor/MouseEvents.h"
 #include "editor/ProcessorFixture.h"
+#include "editor/RecordingWindow.h"
 #include "look/DspLookAndFeel.h"
 #include "look/Palette.h"
 #include "matrix/MatrixPanel.h"
@@ -57,33 +58,7 @@ inline bool choose (orvane::UpwardComboBox& box, juce::Component& host, int item
     return false;
 }
 
-// A window round a component that notes every area the component asks to have repainted.
-class RecordingWindow : public juce::Component
-{
-public:
-    explicit RecordingWindow (juce::Component& content)
-    {
-        setCachedComponentImage (new Recorder (*this));
-        setSize (content.getWidth(), content.getHeight());
-        addAndMakeVisible (content);
-        setVisible (true);
-    }
-
-    ~RecordingWindow() override { removeAllChildren(); }
-
-    juce::RectangleList<int> dirty;
-
-private:
-    struct Recorder : juce::CachedComponentImage
-    {
-        explicit Recorder (RecordingWindow& w) : window (w) {}
-        void paint (juce::Graphics& g) override { window.paintEntireComponent (g, false); }
-        bool invalidateAll() override { window.dirty.add (window.getLocalBounds()); return true; }
-        bool invalidate (const juce::Rectangle<int>& area) override { window.dirty.add (area); return true; }
-        void releaseResources() override {}
-        RecordingWindow& window;
-    };
-};
+using repainting::RecordingWindow;
 
 class MatrixFixture : public ProcessorFixture
 {

@@ -1,7 +1,6 @@
 #include "ParameterArguments.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace orvane::render
 {
@@ -60,20 +59,6 @@ int choiceIndex (const choices::ChoiceList& list, const juce::String& name)
     return -1;
 }
 } // namespace
-
-bool parseNumber (const juce::String& text, double& out)
-{
-    const auto t = text.trim();
-
-    if (t.isEmpty())
-        return false;
-
-    // the framework's own parsing accepts junk after a number; insist on the whole text
-    const char* begin = t.toRawUTF8();
-    char* end = nullptr;
-    out = std::strtod (begin, &end);
-    return end != begin && *end == '\0' && std::isfinite (out);
-}
 
 juce::String parseParameterValue (const ParamSpec& spec, const juce::String& text, float& normalised)
 {

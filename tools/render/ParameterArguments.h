@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NumberText.h"
 #include "processor/ParameterTable.h"
 
 #include <juce_core/juce_core.h>
@@ -8,9 +9,6 @@
 // a choice by index or name, a switch as 0 or 1) and as --list-params describes them.
 namespace orvane::render
 {
-// A whole text as a finite number; false for anything else, trailing junk included.
-bool parseNumber (const juce::String& text, double& out);
-
 // The normalised value for `text`, or an error naming what the parameter accepts.
 juce::String parseParameterValue (const ParamSpec&, const juce::String& text, float& normalised);
 

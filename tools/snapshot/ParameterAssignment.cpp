@@ -1,25 +1,13 @@
 #include "ParameterAssignment.h"
 
+#include "NumberText.h"
+
 #include <cmath>
 
 namespace orvane::snapshot
 {
 namespace
 {
-bool parseNumber (const juce::String& text, double& out)
-{
-    const auto t = text.trim();
-
-    if (t.isEmpty())
-        return false;
-
-    // the framework's own parsing accepts junk after a number; insist on the whole text
-    const char* begin = t.toRawUTF8();
-    char* end = nullptr;
-    out = std::strtod (begin, &end);
-    return end != begin && *end == '\0' && std::isfinite (out);
-}
-
 juce::String choiceIndex (const juce::AudioParameterChoice& choice, const juce::String& value, double& index)
 {
     const int named = choice.choices.indexOf (value);
