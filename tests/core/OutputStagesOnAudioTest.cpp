@@ -1,0 +1,338 @@
+#include "EngineFixture.h"
+
+#include "processor/ChoiceLists.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Each output stage checked on the audio it writes, against audio the test works out itself
+// from a second render or from the documented curve. Left and right always carry different
+// signals so that a stage which mixes up the channels shows.
+
+using namespace orvane;
+using namespace orvane::choices;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int length = 9600;
+constexpr size_t settled = 1024;   // past the first block, where the output ramps start
+
+struct Stereo
+{
+    std::vector<float> left, right;
+};
+
+Stereo twoTones (double leftHz, double rightHz, int n, float leftAmp = 0.4f, float rightAmp = 0.3f)
+{
+    return { EngineFixture::sine (leftHz, rate, n, leftAmp), EngineFixture::sine (rightHz, rate, n, rightAmp) };
+}
+
+// Left a two-tone chord, right a different one: no sample of one equals the other.
+Stereo distinctInputs (int n = length)
+{
+    auto s = twoTones (440.0, 660.0, n, 0.35f, 0.3f);
+    const auto l2 = EngineFixture::sine (1230.0, rate, n, 0.2f);
+    const auto r2 = EngineFixture::sine (170.0, rate, n, 0.25f);
+
+    for (size_t i = 0; i < s.left.size(); ++i)
+    {
+        s.left[i] += l2[i];
+        s.right[i] += r2[i];
+    }
+
+    return s;
+}
+
+using Setup = std::function<void (BlockParams&)>;
+
+// A chain that changes the sound and treats the channels differently (the shifter runs).
+void processingChain (BlockParams& p)
+{
+    p.notches = 12;
+    p.center = 800.0f;
+    p.spread = 40.0f;
+    p.delay = 0.0f;
+    p.lfoOn = false;
+    p.fsShiftOn = true;
+    p.fsShift = 37.0f;
+    p.clipOn = false;
+    p.globalWet = 100.0f;
+}
+
+// No notches, no shifter, no delay: the chain passes its input unchanged.
+void transparentChain (BlockParams& p)
+{
+    p.notches = 0;
+    p.delay = 0.0f;
+    p.lfoOn = false;
+    p.fsShiftOn = false;
+    p.clipOn = false;
+    p.globalWet = 100.0f;
+}
+
+Stereo render (const Setup& setup, Stereo in, double sampleRate = rate)
+{
+    EngineFixture f (sampleRate);
+    setup (f.params);
+    f.prepare();
+    f.run (in.left, in.right);
+    return in;
+}
+
+Setup with (Setup base, Setup extra)
+{
+    return [base, extra] (BlockParams& p) { base (p); extra (p); };
+}
+
+Setup staticSlot (Setup base, int destination, float amount)
+{
+    return with (base, [destination, amount] (BlockParams& p) { EngineFixture::setSlot (p, 0, destination, amount, shapeStatic); });
+}
+
+void expectClose (const Stereo& out, const Stereo& expected, size_t from, float tolerance)
+{
+    for (size_t i = from; i < out.left.size(); ++i)
+    {
+        ASSERT_NEAR (out.left[i], expected.left[i], tolerance) << "left " << i;
+        ASSERT_NEAR (out.right[i], expected.right[i], tolerance) << "right " << i;
+    }
+}
+
+// The complex amplitude of one frequency over a window holding whole cycles.
+std::complex<double> phasor (const std::vector<float>& x, double hz, size_t from, size_t count)
+{
+    std::complex<double> sum = 0.0;
+
+    for (size_t i = 0; i < count; ++i)
+        sum += static_cast<double> (x[from + i]) * std::polar (1.0, -2.0 * M_PI * hz * static_cast<double> (from + i) / rate);
+
+    return sum * (2.0 / static_cast<double> (count));
+}
+} // namespace
+
+TEST (OutputStagesOnAudio, WetDryMixesTheDryInputWithTheWetRender)
+{
+    const auto in = distinctInputs();
+    const auto wetOnly = render (processingChain, in);
+
+    for (float wetPercent : { 0.0f, 25.0f, 50.0f, 80.0f })
+    {
+        SCOPED_TRACE (wetPercent);
+        const auto out = render (with (processingChain, [wetPercent] (BlockParams& p) { p.globalWet = wetPercent; }), in);
+        const float w = wetPercent / 100.0f;
+        Stereo expected = in;
+
+        for (size_t i = 0; i < in.left.size(); ++i)
+        {
+            expected.left[i] = w * wetOnly.left[i] + (1.0f - w) * in.left[i];
+            expected.right[i] = w * wetOnly.right[i] + (1.0f - w) * in.right[i];
+        }
+
+        expectClose (out, expected, settled, wetPercent == 0.0f ? 0.0f : 2e-6f);
+    }
+}
+
+TEST (OutputStagesOnAudio, GlobalStereoScalesTheSideAroundAnUnchangedMid)
+{
+    const auto in = distinctInputs();
+    const auto reference = render (processingChain, in);
+
+    for (const auto& [amount, width] : std::initializer_list<std::pair<float, float>> { { -100.0f, 0.0f }, { -50.0f, 0.5f }, { 100.0f, 2.0f } })
+    {
+        SCOPED_TRACE (width);
+        const auto out = render (staticSlot (processingChain, dstGlobalStereo, amount), in);
+        Stereo expected = in;
+
+        for (size_t i = 0; i < in.left.size(); ++i)
+        {
+            const float mid = (reference.left[i] + reference.right[i]) / 2.0f;
+            const float side = (reference.left[i] - reference.right[i]) / 2.0f * width;
+            expected.left[i] = mid + side;
+            expected.right[i] = mid - side;
+        }
+
+        expectClose (out, expected, settled, 2e-6f);
+
+        if (width == 0.0f)
+            for (size_t i = settled; i < out.left.size(); ++i)
+                ASSERT_EQ (out.left[i], out.right[i]) << i;
+    }
+}
+
+TEST (OutputStagesOnAudio, GlobalVolumeScalesBothChannels)
+{
+    const auto in = distinctInputs();
+    const auto reference = render (processingChain, in);
+
+    for (const auto& [amount, volume] : std::initializer_list<std::pair<float, float>> { { -50.0f, 0.5f }, { -100.0f, 0.0f }, { 40.0f, 1.0f } })
+    {
+        SCOPED_TRACE (amount);
+        const auto out = render (staticSlot (processingChain, dstGlobalVolume, amount), in);
+        Stereo expected = reference;
+
+        for (size_t i = 0; i < in.left.size(); ++i)
+        {
+            expected.left[i] *= volume;
+            expected.right[i] *= volume;
+        }
+
+        expectClose (out, expected, settled, 1e-6f);
+    }
+}
+
+TEST (OutputStagesOnAudio, OutputClipBendsEachChannelOnTheDocumentedCurve)
+{
+    // transparent below 0.8, a parabola from 0.8 that flattens at 1.16 onto 0.98
+    const auto curve = [] (float x)
+    {
+        const double a = std::abs (static_cast<double> (x));
+        const double y = a <= 0.8 ? a : a >= 1.16 ? 0.98 : 0.8 + (a - 0.8) - (a - 0.8) * (a - 0.8) / 0.72;
+        return static_cast<float> (std::copysign (y, static_cast<double> (x)));
+    };
+
+    const auto in = twoTones (220.0, 330.0, length, 1.4f, 0.95f);   // right only grazes the knee
+    const auto reference = render (transparentChain, in);
+    const auto out = render (with (transparentChain, [] (BlockParams& p) { p.clipOn = true; }), in);
+    Stereo expected = reference;
+
+    for (size_t i = 0; i < in.left.size(); ++i)
+    {
+        expected.left[i] = curve (reference.left[i]);
+        expected.right[i] = curve (reference.right[i]);
+    }
+
+    expectClose (out, expected, 0, 1e-6f);
+    EXPECT_NEAR (*std::max_element (out.left.begin(), out.left.end()), 0.98f, 1e-6f);
+    EXPECT_LT (*std::max_element (out.right.begin(), out.right.end()), 0.98f);
+}
+
+TEST (OutputStagesOnAudio, TubeVolumeClipperBlocksDcWithTheDocumentedPole)
+{
+    // A loud DC pins the clipper's drive at its floor within a few hundred samples, so the
+    // tube's output is constant and all that moves is the DC blocker decaying toward zero.
+    const auto tube = [] (BlockParams& p)
+    {
+        transparentChain (p);
+        EngineFixture::setSlot (p, 0, dstGlobalVolume, -100.0f, shapeTube, 20.0f);
+    };
+
+    for (double sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        const double pole = 1.0 - 220.5 / sampleRate;
+        const int n = static_cast<int> (sampleRate / 20.0);   // 50 ms
+        const auto out = render (tube, { std::vector<float> (static_cast<size_t> (n), 1.5f), std::vector<float> (static_cast<size_t> (n), -1.2f) },
+                                 sampleRate);
+
+        // past the drive's settling, while the decaying level still stands well above the
+        // rounding of the mix around the loud input
+        const auto from = static_cast<size_t> (sampleRate / 160.0);
+        const size_t steps = static_cast<size_t> (sampleRate / 400.0);
+
+        for (const auto* channel : { &out.left, &out.right })
+        {
+            const auto& y = *channel;
+            ASSERT_GT (std::abs (y[from + 2 * steps]), 1e-2f);
+
+            for (size_t k : { steps / 8, steps, 2 * steps })
+                EXPECT_NEAR (y[from + k] / y[from] / std::pow (pole, static_cast<double> (k)), 1.0, 1e-3) << k;
+        }
+
+        // the left rises and the right falls, each decaying from its own level
+        EXPECT_GT (out.left[from], 0.0f);
+        EXPECT_LT (out.right[from], 0.0f);
+    }
+}
+
+TEST (OutputStagesOnAudio, PhaserBiasWeighsNotchAndPeakOfOneSection)
+{
+    // one section at 1 kHz; the stage adds the delay's dry tap at equal weight to its output
+    const auto oneSection = [] (BlockParams& p)
+    {
+        transparentChain (p);
+        p.notches = 1;
+        p.center = 1000.0f;
+        p.spread = 0.0f;
+    };
+
+    constexpr double leftHz = 1150.0, rightHz = 810.0;
+    constexpr size_t from = 24000, window = 48000;
+    const auto in = twoTones (leftHz, rightHz, static_cast<int> (from + window));
+    const auto allpass = render (oneSection, in);
+
+    // with no bias the stage gives (H + 1) / 2, H the allpass response at each test tone
+    const std::array<double, 2> hz { leftHz, rightHz };
+    const std::array<const std::vector<float>*, 2> inputs { &in.left, &in.right };
+    std::array<std::complex<double>, 2> h;
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        const auto& y = c == 0 ? allpass.left : allpass.right;
+        h[c] = 2.0 * phasor (y, hz[c], from, window) / phasor (*inputs[c], hz[c], from, window) - 1.0;
+        ASSERT_NEAR (std::abs (h[c]), 1.0, 1e-3);
+        ASSERT_GT (std::abs (std::arg (h[c])), 0.5);   // far enough from the section for 1 ± H to differ
+    }
+
+    struct Case { float bias, notchWeight, peakWeight; };
+
+    for (const auto& c : std::initializer_list<Case> { { 100.0f, 1.0f, 0.0f }, { -100.0f, 0.0f, 1.0f },
+                                                      { 50.0f, 1.0f, 0.5f }, { -25.0f, 0.75f, 1.0f } })
+    {
+        SCOPED_TRACE (c.bias);
+        const auto out = render (staticSlot (oneSection, dstPhaserBias, c.bias), in);
+
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            const auto& y = ch == 0 ? out.left : out.right;
+            const auto mixed = 0.5 * (static_cast<double> (c.notchWeight) * (1.0 + h[ch]) + static_cast<double> (c.peakWeight) * (h[ch] - 1.0));
+            const auto expected = (mixed + 1.0) / 2.0;
+            const auto measured = phasor (y, hz[ch], from, window) / phasor (*inputs[ch], hz[ch], from, window);
+            EXPECT_NEAR (measured.real(), expected.real(), 1e-3) << "channel " << ch;
+            EXPECT_NEAR (measured.imag(), expected.imag(), 1e-3) << "channel " << ch;
+
+            // the other channel's tone does not leak in
+            EXPECT_LT (std::abs (phasor (y, hz[1 - ch], from, window)), 1e-4) << "channel " << ch;
+        }
+    }
+}
+
+TEST (OutputStagesOnAudio, BandSplitAddsTheKeptLowBandBackToItsOwnChannel)
+{
+    // LP/HP at +100 %: a 250 Hz Butterworth high-pass feeds the chain, its low-pass twin is kept
+    const auto split = [] (BlockParams& p)
+    {
+        transparentChain (p);
+        EngineFixture::setSlot (p, 0, dstLpHp, 100.0f, shapeStatic, 20.0f);
+    };
+
+    // low-pass plus high-pass at the same cutoff, worked out from the cookbook biquads
+    const auto lowPlusHigh = [] (double hz)
+    {
+        const double w = 2.0 * M_PI * 250.0 / rate, cw = std::cos (w), alpha = std::sin (w) / std::sqrt (2.0);
+        const auto z = std::polar (1.0, -2.0 * M_PI * hz / rate);
+        const auto den = (1.0 + alpha) - 2.0 * cw * z + (1.0 - alpha) * z * z;
+        const auto lp = (1.0 - cw) / 2.0 * (1.0 + 2.0 * z + z * z) / den;
+        const auto hp = (1.0 + cw) / 2.0 * (1.0 - 2.0 * z + z * z) / den;
+        return lp + hp;
+    };
+
+    constexpr double leftHz = 90.0, rightHz = 600.0;
+    constexpr size_t from = 24000, window = 48000;
+    const auto in = twoTones (leftHz, rightHz, static_cast<int> (from + window));
+    const auto out = render (split, in);
+    const std::array<double, 2> hz { leftHz, rightHz };
+    const std::array<const std::vector<float>*, 2> inputs { &in.left, &in.right };
+    const std::array<const std::vector<float>*, 2> outputs { &out.left, &out.right };
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE (c);
+        const auto measured = phasor (*outputs[c], hz[c], from, window) / phasor (*inputs[c], hz[c], from, window);
+        const auto expected = lowPlusHigh (hz[c]);
+        EXPECT_NEAR (measured.real(), expected.real(), 1e-3);
+        EXPECT_NEAR (measured.imag(), expected.imag(), 1e-3);
+        EXPECT_LT (std::abs (phasor (*outputs[c], hz[1 - c], from, window)), 1e-4);
+    }
+}
