@@ -42,6 +42,7 @@ struct OrvaneEngine::BlockState
     bool sweepChanged = false;
     bool hq = false;
     bool perSample = false;
+    bool referenceOnly = false;   // every chunk goes sample by sample, whichever faster path fits
     bool clipOn = true;
     float stageLimit = 4.0f;
     float maxTap = 0.0f;
@@ -674,7 +675,7 @@ void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int fro
 
     if (! b.perSample)
         runStagesInRuns (count, b);
-    else if (! chainFade.isPending() && ! forcePerSample)
+    else if (! chainFade.isPending() && ! b.referenceOnly)
         runStagesWithFeedback (count, b);
     else
         runStagesPerSample (0, count, b);
@@ -731,7 +732,9 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
 
     // Feedback makes every stage depend on its own last sample, and a pending chain change
     // clears stages mid-block: both need the sample-by-sample path.
-    b.perSample = matrixBlock.anyFeedback || chainFade.isPending();
+    // Tests can force the sample-by-sample path, the reference every faster form is held to.
+    b.referenceOnly = forcePerSample;
+    b.perSample = b.referenceOnly || matrixBlock.anyFeedback || chainFade.isPending();
 
     const int total = std::max (n, 1);
 

@@ -75,7 +75,7 @@ public:
     const MatrixBlock& matrixThisBlock() const noexcept { return matrixBlock; }
     void setRandomSeed (std::int64_t seed) noexcept { matrix.setSeed (seed); }
 
-    // Tests compare the faster feedback path with the plain sample-by-sample one.
+    // Tests hold the faster paths to the plain sample-by-sample one, which this forces.
     bool forcePerSample = false;
 
 private:

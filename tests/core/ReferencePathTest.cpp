@@ -1,0 +1,122 @@
+#include "EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace orvane;
+using namespace orvane::choices;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int length = 12000;
+
+// Both forms run the same operations, but the run forms let the compiler vectorise and fuse
+// them, and while the sweep moves they take a notch coefficient as its ramp's start plus
+// increment times steps where the sample-by-sample path adds the increment step by step. So
+// they differ by rounding only, in float steps (about 1.2e-7) of the output's peak:
+// - settled, the coefficients are the same; a one-step change of the input alone moves the
+//   24-notch path's output by up to ~1,400 steps, so 3,000 steps holds the rounding inside it;
+// - moving, the coefficients differ by a few steps too, and one step more on every notch
+//   coefficient alone moves the output by ~5,000 steps (more in a short feedback loop), so
+//   40,000 steps.
+// A wrong coefficient, a misplaced sample or a lost feedback term lands far above either.
+constexpr float floatStep = 1.2e-7f;
+constexpr float settledSteps = 3000.0f;
+constexpr float movingSteps = 40000.0f;
+
+struct Case
+{
+    int chainMode;   // 0: x1, 1: x2, 2: x4
+    bool feedback;   // matrix slots feed the stages' taps back
+    bool shifter;
+    bool moving;     // centre automated between blocks, LFO moving the delay
+    int hostBlock;
+};
+
+struct Stereo
+{
+    std::vector<float> left, right;
+};
+
+Stereo render (const Case& c, bool reference)
+{
+    EngineFixture f (rate, c.hostBlock);
+    f.params.notches = 24;
+    f.params.chainMode = c.chainMode;
+    f.params.clipOn = false;
+    f.params.center = 800.0f;
+    f.params.delay = 5.0f;
+    f.params.lfoOn = c.moving;
+    f.params.lfoSpeed = 1.5f;
+    f.params.fsShiftOn = c.shifter;
+    f.params.fsShiftMode = shiftModeX20;
+    f.params.fsShift = 2.0f;
+    f.params.fsFeedback = 40.0f;
+    f.params.fbGlobal = 70.0f;
+    EngineFixture::setSlot (f.params, 0, dstLpHp, 100.0f, shapeStatic, 20.0f);   // band split on
+
+    if (c.feedback)
+    {
+        EngineFixture::setSlot (f.params, 1, dstDryFb, 60.0f, shapeSaturate, 10.0f);
+        EngineFixture::setSlot (f.params, 2, dstPhaserFbPositive, 40.0f, shapeSine, 0.7f);
+        EngineFixture::setSlot (f.params, 3, dstPhaserFbBipolar, 30.0f, shapeFoldback, 14.0f);
+        EngineFixture::setSlot (f.params, 4, dstShifterFb, -30.0f);
+    }
+
+    f.engine->setRandomSeed (5);
+    f.engine->forcePerSample = reference;
+    f.prepare();
+
+    Stereo s { EngineFixture::sine (330.0, rate, length), EngineFixture::sine (510.0, rate, length, 0.4f) };
+
+    for (int from = 0; from < length; from += c.hostBlock)
+    {
+        if (c.moving)
+            f.params.center = 400.0f + 3000.0f * static_cast<float> (from) / static_cast<float> (length);
+
+        f.runBlock (s.left, s.right, from, std::min (c.hostBlock, length - from));
+        EXPECT_EQ (f.engine->matrixThisBlock().anyFeedback, c.feedback);
+    }
+
+    return s;
+}
+
+std::vector<Case> allCases()
+{
+    std::vector<Case> cases;
+
+    for (int chainMode : { 0, 1, 2 })
+        for (bool feedback : { false, true })
+            for (bool shifter : { false, true })
+                for (bool moving : { false, true })
+                    for (int hostBlock : { 1, 7, 32, 512 })
+                        cases.push_back ({ chainMode, feedback, shifter, moving, hostBlock });
+
+    return cases;
+}
+} // namespace
+
+// Every faster form of the signal path must sound like the sample-by-sample one.
+TEST (ReferencePath, EveryFastFormMatchesTheSampleBySamplePath)
+{
+    for (const auto& c : allCases())
+    {
+        SCOPED_TRACE (testing::Message() << "chain " << c.chainMode << " feedback " << c.feedback << " shifter "
+                                         << c.shifter << " moving " << c.moving << " block " << c.hostBlock);
+        const auto reference = render (c, true);
+        const auto fast = render (c, false);
+        float worst = 0.0f, peak = 0.0f;
+
+        for (std::size_t i = 0; i < reference.left.size(); ++i)
+        {
+            worst = std::max ({ worst, std::abs (reference.left[i] - fast.left[i]),
+                                std::abs (reference.right[i] - fast.right[i]) });
+            peak = std::max ({ peak, std::abs (reference.left[i]), std::abs (reference.right[i]) });
+        }
+
+        EXPECT_GT (peak, 0.05f);
+        EXPECT_LE (worst, (c.moving ? movingSteps : settledSteps) * floatStep * peak);
+    }
+}
