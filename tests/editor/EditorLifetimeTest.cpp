@@ -1,6 +1,7 @@
 // The editor opened, shown, painted and closed again and again, as hosts do, with and without
 // audio and automation running on another thread at the same time.
 #include "HeadlessWindow.h"
+#include "support/AudioThread.h"
 #include "support/HeapUsage.h"
 #include "MessageQueue.h"
 #include "SnapshotSupport.h"
@@ -80,51 +81,6 @@ void moveEveryParameter (OrvaneAudioProcessor& processor, float normalised)
         p->setValueNotifyingHost (normalised);
 }
 
-// Runs blocks of audio through the processor as a host's audio thread does, and automates a
-// parameter from there, until told to stop. The automation steps between two values only:
-// the framework keeps a bounded cache of laid-out texts, and read-outs that kept showing new
-// numbers would fill it during the measurement.
-class AudioThread
-{
-public:
-    explicit AudioThread (OrvaneAudioProcessor& p) : processor (p), thread ([this] { run(); }) {}
-
-    ~AudioThread()
-    {
-        stop = true;
-        thread.join();
-    }
-
-    int blocksDone() const { return blocks.load(); }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        juce::Random random (3);
-        auto* center = processor.parameters.getParameter ("center");
-
-        while (! stop)
-        {
-            for (int i = 0; i < blockSize; ++i)
-            {
-                buffer.setSample (0, i, random.nextFloat() - 0.5f);
-                buffer.setSample (1, i, 0.5f * (random.nextFloat() - 0.5f));
-            }
-
-            processor.processBlock (buffer, midi);
-            center->setValueNotifyingHost (automationSteps[static_cast<size_t> (blocks.load()) % automationSteps.size()]);
-            ++blocks;
-        }
-    }
-
-    OrvaneAudioProcessor& processor;
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::thread thread;
-};
-
 class EditorLifetime : public testing::Test
 {
 protected:
@@ -167,7 +123,12 @@ TEST_F (EditorLifetime, OpensAndClosesFiftyTimesAndGivesBackAllItTook)
 
 TEST_F (EditorLifetime, OpensAndClosesWhileAudioAndAutomationRunOnAnotherThread)
 {
-    const AudioThread audio (processor);
+    // the audio thread also automates a parameter, stepping between two values only: the
+    // framework keeps a bounded cache of laid-out texts, and read-outs that kept showing new
+    // numbers would fill it during the measurement
+    auto* center = processor.parameters.getParameter ("center");
+    const AudioThread audio (processor, blockSize, [center] (int block)
+                             { center->setValueNotifyingHost (automationSteps[static_cast<size_t> (block) % automationSteps.size()]); });
     EXPECT_LE (heapKeptByOpeningAndClosing(), heapSlackBytes);
     EXPECT_GT (audio.blocksDone(), cycles);
 }

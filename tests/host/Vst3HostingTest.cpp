@@ -2,6 +2,7 @@
 #include "PluginHost.h"
 #include "RenderSession.h"
 #include "Vst3Interfaces.h"
+#include "support/AudioThread.h"
 #include "support/BuiltArtefacts.h"
 
 #include "processor/ParameterTable.h"
@@ -18,6 +19,8 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
+constexpr int settleAttempts = 40;
+constexpr int settleStepMs = 50;
 constexpr int editorWidth = 560;
 constexpr int editorHeight = 601;
 constexpr int editorCycles = 50;
@@ -45,45 +48,6 @@ protected:
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
 
-// Blocks of audio through the hosted instance on a thread of its own, as a DAW's audio thread.
-class HostAudioThread
-{
-public:
-    explicit HostAudioThread (juce::AudioPluginInstance& p) : plugin (p), thread ([this] { run(); }) {}
-
-    ~HostAudioThread()
-    {
-        stop = true;
-        thread.join();
-    }
-
-    int blocksDone() const { return blocks.load(); }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        juce::Random random (11);
-
-        while (! stop)
-        {
-            for (int i = 0; i < blockSize; ++i)
-            {
-                buffer.setSample (0, i, random.nextFloat() - 0.5f);
-                buffer.setSample (1, i, 0.25f * (random.nextFloat() - 0.5f));
-            }
-
-            plugin.processBlock (buffer, midi);
-            ++blocks;
-        }
-    }
-
-    juce::AudioPluginInstance& plugin;
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::thread thread;
-};
 
 bool haveDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
 } // namespace
@@ -243,7 +207,7 @@ TEST_F (Vst3Hosting, EditorOpensAndClosesAgainAndAgainWhileAudioRuns)
     settings.blockSize = blockSize;
     ASSERT_TRUE (host::prepareInstance (*plugin, settings));
     {
-        const HostAudioThread audio (*plugin);
+        const AudioThread audio (*plugin, blockSize);
 
         for (int i = 0; i < editorCycles && ! HasFatalFailure(); ++i)
         {
@@ -277,7 +241,11 @@ TEST_F (Vst3Hosting, EditorShowsInAWindowAndCloses)
         ASSERT_NE (editor->getPeer(), nullptr);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (windowMessageLoopMs);
 
-        // the window keeps the size the plug-in's view asks for
+        // the window settles on the size the plug-in's view asks for; the host answers resize
+        // requests through its message loop, so a loaded machine may need a little longer
+        for (int wait = 0; wait < settleAttempts && editor->getHeight() != editorHeight; ++wait)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (settleStepMs);
+
         EXPECT_EQ (editor->getWidth(), editorWidth);
         EXPECT_EQ (editor->getHeight(), editorHeight);
         EXPECT_TRUE (editor->isOnDesktop());
