@@ -58,6 +58,9 @@ private:
     std::vector<Event> events;
 };
 
+constexpr int editorOpenMs = 600;
+constexpr int windowOpenMs = 1500;
+
 void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
 bool runXdotool (const juce::StringArray& args)
@@ -160,7 +163,9 @@ protected:
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         ASSERT_NE (editor->getPeer(), nullptr);
         editor->toFront (true);
-        pump (settleMs);
+        // the window manager maps and places the window, and the plug-in's view embeds itself,
+        // through their own messages; pointer input before that goes nowhere
+        pump (windowOpenMs);
 
         input = std::make_unique<EditorInput> (*editor);
         recorder.take();
@@ -227,6 +232,9 @@ TEST_F (Vst3Gestures, EachWayOfWorkingAKnobIsOneCleanGesture)
     // a value typed into the readout
     input->moveTo (spreadTextBox);
     input->click (1, 1);
+    // the readout's text editor opens and takes the keyboard through the host's message loop,
+    // which a loaded machine runs late
+    pump (editorOpenMs);
     input->key ("ctrl+a");
     input->type ("20");
     input->key ("Return");
