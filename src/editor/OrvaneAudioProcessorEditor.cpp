@@ -457,3 +457,8 @@ juce::String OrvaneAudioProcessorEditor::hintTextOf (juce::Component& c) const
     return orvane::props::text (c, orvane::props::hint);
 }
 
+
+juce::AudioProcessorEditor* createOrvaneEditor (OrvaneAudioProcessor& processor)
+{
+    return new OrvaneAudioProcessorEditor (processor);
+}

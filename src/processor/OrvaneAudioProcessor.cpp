@@ -1,7 +1,5 @@
 #include "processor/OrvaneAudioProcessor.h"
 
-#include "editor/OrvaneAudioProcessorEditor.h"
-
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterSnapshot.h"
 
@@ -191,7 +189,7 @@ bool OrvaneAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* OrvaneAudioProcessor::createEditor()
 {
-    return new OrvaneAudioProcessorEditor (*this);
+    return createOrvaneEditor (*this);
 }
 
 bool OrvaneAudioProcessor::hasEditor() const { return true; }

@@ -10,6 +10,12 @@
 #include <array>
 #include <atomic>
 
+class OrvaneAudioProcessor;
+
+// Made by the editor's own code, so the processor names no editor type and the folders depend
+// one way only: the editor on the processor.
+juce::AudioProcessorEditor* createOrvaneEditor (OrvaneAudioProcessor&);
+
 // One plug-in instance: owner of the parameters, the presets and settings, and the engine.
 class OrvaneAudioProcessor : public juce::AudioProcessor
 {
