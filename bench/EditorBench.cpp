@@ -21,7 +21,7 @@
 #include "controls/CollapseTab.h"
 #include "editor/MouseEvents.h"
 #include "matrix/MatrixPanel.h"
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
 #include "processor/OrvaneAudioProcessor.h"
 #include "processor/ParameterTable.h"
 #include "support/TemporaryHome.h"

@@ -1,7 +1,7 @@
 // Realtime factor of the engine at 48 kHz on one thread: seconds of stereo audio processed
 // per CPU second, reported as the counter x_realtime.
 #include "dsp/OrvaneEngine.h"
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
 #include "processor/ParameterSnapshot.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 
 #include "dsp/DspMath.h"
 #include "dsp/TargetClones.h"
-#include "processor/ParameterMappings.h"
+#include "params/ParameterMappings.h"
 
 #include <cmath>
 

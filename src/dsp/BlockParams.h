@@ -1,11 +1,11 @@
 #pragma once
 
+#include "params/ParameterRanges.h"
+
 #include <array>
 
 namespace orvane
 {
-constexpr int numMatrixSlots = 20;
-
 struct SlotParams
 {
     int destination = 0;

@@ -1,7 +1,7 @@
 #include "dsp/Clippers.h"
 
 #include "dsp/TargetClones.h"
-#include "processor/ParameterMappings.h"
+#include "params/ParameterMappings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/EngineShared.h"
+#include "params/ParameterRanges.h"
 
 // MIDI notes steering the notch centre (with a two-part glide) and the shifter frequency.
 namespace orvane
@@ -8,9 +9,6 @@ namespace orvane
 class KeyFollow
 {
 public:
-    static constexpr float minCenterHz = 70.0f;
-    static constexpr float maxCenterHz = 18500.0f;
-
     void scan (MidiEvents) noexcept;
 
     int lastNote() const noexcept { return note; }

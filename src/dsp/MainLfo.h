@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DspMath.h"
+#include "params/ParameterRanges.h"
 
 #include <algorithm>
 
@@ -105,7 +106,7 @@ inline float MainLfo::process (float d, bool& moving) noexcept
     if (centerLock)
         v = 2.0f * v - 1.0f;
 
-    const float o = dspmath::clampf (anchor + v * (d - anchor), -10.0f, 10.0f);
+    const float o = dspmath::clampf (anchor + v * (d - anchor), -maxDelayMs, maxDelayMs);
     const float w = d + gain * (o - d);
 
     moving = fadingOut || gain < 1.0f || increment != 0.0;

@@ -5,7 +5,7 @@
 #include "dsp/DspMath.h"
 #include "dsp/LinearSmoother.h"
 #include "dsp/ModRandom.h"
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
 
 #include <cstddef>
 #include <array>

@@ -6,7 +6,8 @@
 #include "dsp/OutputClip.h"
 #include "dsp/ScaleTable.h"
 #include "dsp/TargetClones.h"
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
+#include "params/ParameterRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,7 @@ namespace
 {
 using namespace choices;
 
-constexpr float minCenterHz = 70.0f;
-constexpr float maxCenterHz = 18500.0f;
 constexpr float centerOctaves = 2.0f;
-constexpr float delayRangeMs = 10.0f;
 constexpr float wetOffBelow = 1.0e-5f;
 constexpr float wetFullAbove = 0.99999f;
 constexpr float delayMovingAbove = 1.0e-4f;
@@ -172,9 +170,9 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
     float delay = p.delay;
 
     if (sum (dstDelay) != 0.0f)
-        delay = dspmath::clampf (delay + delayRangeMs * dspmath::clampf (sum (dstDelay), -1.0f, 1.0f), -delayRangeMs, delayRangeMs);
+        delay = dspmath::clampf (delay + maxDelayMs * dspmath::clampf (sum (dstDelay), -1.0f, 1.0f), -maxDelayMs, maxDelayMs);
 
-    delayTarget = dspmath::clampf (delay, -delayRangeMs, delayRangeMs);
+    delayTarget = dspmath::clampf (delay, -maxDelayMs, maxDelayMs);
 
     LfoBlockSetup ls;
     ls.syncMode = p.fsShiftMode == shiftModeSync;

@@ -1,6 +1,6 @@
 #include "dsp/ShifterControl.h"
 
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
 
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/ParameterRanges.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -9,7 +11,7 @@
 // decimal, joined by single spaces.
 namespace orvane::matrixorder
 {
-constexpr int slotCount = 20;
+constexpr int slotCount = numMatrixSlots;
 
 using ActiveSlots = std::array<bool, slotCount>;
 

@@ -3,7 +3,7 @@
 #include "look/ComponentProperties.h"
 #include "look/Fonts.h"
 #include "look/Palette.h"
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
 #include "processor/ParameterTable.h"
 
 #include <algorithm>

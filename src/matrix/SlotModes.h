@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
 
 // What a matrix row's controls mean for a destination and an LFO shape (choice indices).
 namespace orvane::slotmodes

@@ -1,5 +1,7 @@
 #include "presets/PresetManager.h"
 
+#include "params/ParameterTreeType.h"
+
 #include <set>
 
 namespace orvane
@@ -8,7 +10,7 @@ namespace
 {
 constexpr int settingsSaveDelayMs = 3000;
 const juce::Identifier presetNameProperty { "presetName" };
-const juce::Identifier stateType { "Parameters" };
+const juce::Identifier stateType { parameterTreeType };
 
 // The length of a file name's part before its first dot, less trailing spaces.
 int reservedStemLength (const juce::String& fileName)

@@ -2,13 +2,15 @@
 // choices, in the framework's binary XML wrapping.
 #include "processor/OrvaneAudioProcessor.h"
 
+#include "params/ParameterTreeType.h"
+
 #include <cmath>
 
 namespace
 {
 namespace ids
 {
-    const juce::Identifier stateType { "Parameters" };
+    const juce::Identifier stateType { orvane::parameterTreeType };
     const juce::Identifier lfoPhase { "lfoPhase" };
     const juce::Identifier mxLfoPhases { "mxLfoPhases" };
     const juce::Identifier fsOscPhases { "fsOscPhases" };

@@ -2,10 +2,11 @@
 
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterSnapshot.h"
+#include "params/ParameterTreeType.h"
 
 namespace
 {
-const juce::Identifier stateType { "Parameters" };
+const juce::Identifier stateType { orvane::parameterTreeType };
 const juce::Identifier mxDstSchema { "mxDstSchema" };
 constexpr int currentDestinationSchema = 1;
 const char* const defaultProgramName = "Default";

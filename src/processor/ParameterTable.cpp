@@ -76,7 +76,7 @@ std::vector<ParamSpec> buildTable()
     std::vector<ParamSpec> t;
     t.reserve (param::count);
 
-    t.push_back (floatParam ("center", "Center", { 70.0f, 18500.0f, 0.0f, Mapping::logarithmic }, 500.0f, TextStyle::hz));
+    t.push_back (floatParam ("center", "Center", { minCenterHz, maxCenterHz, 0.0f, Mapping::logarithmic }, 500.0f, TextStyle::hz));
     t.push_back (choiceParam ("centerSnapScale", "Center Snap Scale", ScaleNames, 0));
     t.push_back (choiceParam ("centerSnapKey", "Center Snap Key", KeyNames, 0));
     t.push_back (boolParam ("centerKeyFollow", "Center MIDI Key Follow", false));

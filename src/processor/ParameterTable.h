@@ -1,7 +1,8 @@
 #pragma once
 
-#include "processor/ChoiceLists.h"
-#include "processor/ParameterMappings.h"
+#include "params/ChoiceLists.h"
+#include "params/ParameterMappings.h"
+#include "params/ParameterRanges.h"
 #include "processor/ValueText.h"
 
 #include <string>
@@ -40,7 +41,7 @@ namespace param
         count
     };
 
-    constexpr int numSlots = 20;
+    constexpr int numSlots = numMatrixSlots;
 
     enum SlotField { slotDst = 0, slotAmt, slotLfo, slotRate, slotSync, slotRatio, numSlotFields };
 

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
 
 #include <gtest/gtest.h>
 

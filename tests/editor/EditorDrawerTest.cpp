@@ -5,7 +5,7 @@
 #include "editor/MouseEvents.h"
 #include "look/Palette.h"
 #include "matrix/MatrixPanel.h"
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
 #include "processor/ParameterTable.h"
 
 using namespace editortest;

@@ -9,7 +9,7 @@
 #include "look/DspLookAndFeel.h"
 #include "look/Palette.h"
 #include "matrix/MatrixPanel.h"
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
 #include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>

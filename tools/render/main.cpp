@@ -7,6 +7,7 @@
 #include "TestSignals.h"
 #include "WavOutput.h"
 
+#include "params/ParameterTreeType.h"
 #include "processor/ParameterTable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -146,7 +147,7 @@ void applyPreset (juce::AudioPluginInstance& plugin, const juce::File& file)
 {
     const auto xml = file.existsAsFile() ? juce::parseXML (file) : nullptr;
 
-    if (xml == nullptr || ! xml->hasTagName ("Parameters"))
+    if (xml == nullptr || ! xml->hasTagName (orvane::parameterTreeType))
         throw RenderError { "cannot read " + file.getFullPathName() + " as an Orvane preset" };
 
     for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))

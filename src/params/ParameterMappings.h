@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/ParameterRanges.h"
+
 // Conversions between a parameter's value in its own units and its normalised position 0..1,
 // shared by the parameter layout, the render tool and the tests.
 namespace orvane
@@ -33,7 +35,7 @@ namespace RateCurve
 namespace DelayCurve
 {
     constexpr float linearSpanMs = 0.02f;   // the middle 2 % of the travel covers ±0.02 ms
-    constexpr float maxMs = 10.0f;
+    constexpr float maxMs = maxDelayMs;
     constexpr float resolutionMs = 0.0001f;
     float toValue (float position) noexcept;
     float toPosition (float value) noexcept;

@@ -1,4 +1,4 @@
-#include "processor/ParameterMappings.h"
+#include "params/ParameterMappings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "processor/ChoiceLists.h"
+#include "params/ChoiceLists.h"
 
 namespace orvane::choices
 {
