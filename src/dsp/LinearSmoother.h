@@ -46,7 +46,6 @@ public:
     }
 
     float currentValue() const noexcept { return current; }
-    float targetValue() const noexcept { return target; }
     bool isSmoothing() const noexcept { return countdown > 0; }
 
 private:

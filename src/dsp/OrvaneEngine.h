@@ -51,18 +51,14 @@ public:
     const AnalysisFeed& analysis() const noexcept { return feed; }
 
     // For tests and the editor's read-outs.
-    int delayLength() const noexcept { return delayLen; }
     const SweepGeometry& lastGeometry() const noexcept { return geometry; }
     float smoothedNotchCount() const noexcept { return plan.currentCount(); }
     int activeStages() const noexcept { return chainFade.activeStages(); }
-    float chainFadeGain() const noexcept { return chainFade.currentGain(); }
     float smoothedDelayMs() const noexcept { return smoothedDelay; }
-    const MainLfo& mainLfo() const noexcept { return lfo; }
     const ShifterControl& shifterControl() const noexcept { return shifterCtl; }
     const ChainStage& stage (int i) const noexcept { return stages[static_cast<std::size_t> (i)]; }
     const SectionRamp& sectionRamp() const noexcept { return ramp; }
     const BandSplit& bandSplit() const noexcept { return split; }
-    const InputGate& inputGate() const noexcept { return gate; }
     const KeyFollow& keyFollow() const noexcept { return keys; }
     float centerHzThisBlock() const noexcept { return blockCenter; }
     SweepInputs sweepThisBlock() const noexcept { return plan.current(); }
@@ -89,7 +85,6 @@ private:
     void loadPhases() noexcept;
     void storePhases() noexcept;
     void applyDestinations (const BlockParams&, const HostTransport&, int n, BlockState&) noexcept;
-    void startSweep (const BlockParams&, int n, BlockState&) noexcept;
     void renderChunk (float* const* channels, int numChannels, int from, int to, const BlockParams&,
                       BlockState&) noexcept;
     void prepareControls (int count, const BlockParams&, const BlockState&) noexcept;
