@@ -25,7 +25,7 @@ struct Slot
 
 void setSlot (BlockParams& p, int index, const Slot& s)
 {
-    auto& slot = p.slots[static_cast<size_t> (index)];
+    auto& slot = p.matrix.slots[static_cast<size_t> (index)];
     slot.destination = s.destination;
     slot.shape = s.shape;
     slot.amount = s.amount;
@@ -53,7 +53,7 @@ void runEngine (benchmark::State& state, BlockParams params, Input input, PerBlo
     EngineShared shared;
     OrvaneEngine engine (shared);
     engine.setRandomSeed (42);
-    engine.prepare (sampleRate, params.chainMode);
+    engine.prepare (sampleRate, params.chain.mode);
 
     const int length = blockSize * signalBlocks;
     auto sourceL = noise (length, 0.5f), sourceR = noise (length, 0.5f);
@@ -98,16 +98,16 @@ void nothing (BlockParams&, int) {}
 BlockParams chain4Notches36()
 {
     auto p = defaultBlockParams();
-    p.chainMode = 2;
-    p.notches = 36;
-    p.delay = 4.0f;
-    p.lfoSpeed = 0.7f;   // the LFO sweeps the delay
+    p.chain.mode = 2;
+    p.sweep.notches = 36;
+    p.delay.ms = 4.0f;
+    p.lfo.speedHz = 0.7f;   // the LFO sweeps the delay
     return p;
 }
 
 void sweepCenter (BlockParams& p, int block)
 {
-    p.center = 300.0f + 200.0f * static_cast<float> (block % 50);
+    p.center.hz = 300.0f + 200.0f * static_cast<float> (block % 50);
 }
 } // namespace
 
@@ -119,7 +119,7 @@ static void BM_Defaults (benchmark::State& state)
 static void BM_Notches36Swept (benchmark::State& state)
 {
     auto p = defaultBlockParams();
-    p.notches = 36;
+    p.sweep.notches = 36;
     runEngine (state, p, Input::noise, sweepCenter);
 }
 
@@ -137,7 +137,7 @@ static void BM_WorstCase (benchmark::State& state)
 {
     using namespace choices;
     auto p = chain4Notches36();
-    p.fbGlobal = 80.0f;
+    p.matrix.fbGlobal = 80.0f;
     setSlot (p, 0, { dstDryFb, shapeFoldback, 60.0f, 12.0f });
     setSlot (p, 1, { dstPhaserFbBipolar, shapeHardClip, 50.0f, 8.0f });
     setSlot (p, 2, { dstPhaserFbPositive, shapeSaturate, 40.0f, 15.0f });
@@ -153,11 +153,11 @@ static void BM_WorstCase (benchmark::State& state)
 static void BM_Chain4ShifterFeedback (benchmark::State& state)
 {
     auto p = chain4Notches36();
-    p.fsShiftMode = choices::shiftModeX20;
-    p.fsShift = 5.0f;   // 100 Hz
-    p.fsFeedback = 100.0f;
-    p.fsWidth = 100.0f;
-    p.fsPhase = 90.0f;
+    p.shifter.mode = choices::shiftModeX20;
+    p.shifter.shift = 5.0f;   // 100 Hz
+    p.shifter.feedbackPercent = 100.0f;
+    p.shifter.widthPercent = 100.0f;
+    p.shifter.phaseDeg = 90.0f;
     runEngine (state, p, Input::noise, nothing);
 }
 
@@ -165,7 +165,7 @@ static void BM_Chain4ShifterFeedback (benchmark::State& state)
 static void BM_Chain4ShifterOff (benchmark::State& state)
 {
     auto p = chain4Notches36();
-    p.fsShiftOn = false;
+    p.shifter.on = false;
     runEngine (state, p, Input::noise, nothing);
 }
 

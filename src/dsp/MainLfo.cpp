@@ -36,9 +36,9 @@ float MainLfo::shapeValue (int s, double p) noexcept
 void MainLfo::beginBlock (const LfoBlockSetup& s) noexcept
 {
     const auto recomputeActive = [&s] (float r)
-    { return s.syncMode ? std::abs (r) > activeRateFloor : s.on; };
+    { return s.syncMode ? std::abs (r) > activeRateFloor : s.params.on; };
 
-    float r = s.syncMode ? static_cast<float> (s.beatsPerSecond * dspmath::ratioCyclesPerBeat (s.ratio)) : s.speedHz;
+    float r = s.syncMode ? static_cast<float> (s.beatsPerSecond * dspmath::ratioCyclesPerBeat (s.params.ratio)) : s.params.speedHz;
     active = recomputeActive (r);
 
     if (s.delayLfoSum != 0.0f)
@@ -56,9 +56,9 @@ void MainLfo::beginBlock (const LfoBlockSetup& s) noexcept
     const double cyclesPerBeat = static_cast<double> (r) / s.beatsPerSecond;
     phi = lock.update (locked, cyclesPerBeat, s.ppq, phi);
 
-    shape = s.shape;
-    centerLock = s.centerLock;
-    anchor = s.anchorMs;
+    shape = s.params.shape;
+    centerLock = s.params.centerLock;
+    anchor = s.params.anchorMs;
 }
 
 } // namespace orvane

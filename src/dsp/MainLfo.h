@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/BlockParams.h"
 #include "dsp/DspMath.h"
 #include "params/ParameterRanges.h"
 
@@ -13,18 +14,13 @@ enum class LfoShape { sine = 0, triangle = 1, tan = 2 };
 
 struct LfoBlockSetup
 {
+    LfoParams params;
     bool syncMode = false;
-    int ratio = 0;
-    float speedHz = 0.0f;
-    bool on = true;
     float delayLfoSum = 0.0f;        // DELAY LFO destination
     float globalLfoMult = 0.0f;      // stored, clamped Global LFO Mult sum
     bool hostLocked = false;
     double beatsPerSecond = 2.0;
     double ppq = 0.0;
-    int shape = 0;
-    bool centerLock = false;
-    float anchorMs = 0.0f;
 };
 
 class MainLfo

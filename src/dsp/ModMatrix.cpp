@@ -118,7 +118,7 @@ void ModMatrix::advancePhase (SlotState& s, double delta) noexcept
     }
 }
 
-void ModMatrix::beginBlock (const BlockParams& p, int n, const MatrixTransport& t, int activeStages,
+void ModMatrix::beginBlock (const MatrixParams& p, int n, const MatrixTransport& t, int activeStages,
                             MatrixBlock& out) noexcept
 {
     out.sums.fill (0.0f);
@@ -132,7 +132,7 @@ void ModMatrix::beginBlock (const BlockParams& p, int n, const MatrixTransport& 
     out.volumeMix = 0.0f;
     out.hasBandSplit = false;
 
-    const float multiplier = dspmath::clampf (std::exp2 (2.0f * globalLfoMult) * p.mxLfoSpeed, minMultiplier, maxMultiplier);
+    const float multiplier = dspmath::clampf (std::exp2 (2.0f * globalLfoMult) * p.lfoSpeed, minMultiplier, maxMultiplier);
     const float feedbackTarget = dspmath::clampf (p.fbGlobal / 100.0f * dspmath::feedbackScaleFor (activeStages), 0.0f, 1.0f)
                                  * feedbackHeadroom;
 

@@ -82,7 +82,7 @@ public:
     // The Global LFO Mult sum of the last block, already clamped (0 after prepare).
     float storedGlobalLfoMult() const noexcept { return globalLfoMult; }
 
-    void beginBlock (const BlockParams&, int numSamples, const MatrixTransport&, int activeStages,
+    void beginBlock (const MatrixParams&, int numSamples, const MatrixTransport&, int activeStages,
                      MatrixBlock& out) noexcept;
 
     // Values of this block's sample slots for the next sample, in list order, and the two

@@ -142,21 +142,22 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
     const float u = matrix.storedGlobalLfoMult();
 
     // centre, spread, formula
-    float center = keys.centerFor (p.centerKeyFollow, p.center, p.glideOnset, p.glideOffset, n, sampleRate);
+    const auto& centre = p.center;
+    float center = keys.centerFor (centre.keyFollow, centre.hz, centre.glideOnset, centre.glideOffset, n, sampleRate);
 
     if (sum (dstCenter) != 0.0f)
         center = dspmath::clampf (center * std::exp2 (centerOctaves * dspmath::clampf (sum (dstCenter), -1.0f, 1.0f)),
                                   minCenterHz, maxCenterHz);
 
-    if (p.centerSnapScale >= 1)
-        center = snapToScale (center, p.centerSnapScale, p.centerSnapKey);
+    if (centre.snapScale >= 1)
+        center = snapToScale (center, centre.snapScale, centre.snapKey);
 
-    float spread = p.spread;
+    float spread = p.sweep.spread;
 
     if (sum (dstSpread) != 0.0f)
         spread = dspmath::clampf (spread + 100.0f * sum (dstSpread), 0.0f, 100.0f);
 
-    float formula = p.formula;
+    float formula = p.sweep.formula;
 
     if (sum (dstFormula) != 0.0f)
     {
@@ -167,7 +168,7 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
     blockCenter = center;
 
     // delay and the main LFO
-    float delay = p.delay;
+    float delay = p.delay.ms;
 
     if (sum (dstDelay) != 0.0f)
         delay = dspmath::clampf (delay + maxDelayMs * dspmath::clampf (sum (dstDelay), -1.0f, 1.0f), -maxDelayMs, maxDelayMs);
@@ -175,28 +176,23 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
     delayTarget = dspmath::clampf (delay, -maxDelayMs, maxDelayMs);
 
     LfoBlockSetup ls;
-    ls.syncMode = p.fsShiftMode == shiftModeSync;
-    ls.ratio = p.lfoRatio;
-    ls.speedHz = p.lfoSpeed;
-    ls.on = p.lfoOn;
+    ls.params = p.lfo;
+    ls.syncMode = p.shifter.mode == shiftModeSync;
     ls.delayLfoSum = sum (dstDelayLfo);
     ls.globalLfoMult = u;
     ls.hostLocked = hostLocked;
     ls.beatsPerSecond = bps;
     ls.ppq = t.ppq;
-    ls.shape = p.lfoShape;
-    ls.centerLock = p.lfoBipolar;
-    ls.anchorMs = p.lfoAnchor;
     lfo.beginBlock (ls);
 
     if (! lfo.isActive())
         feed.liveDelayMs.store (std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
 
-    stereoSmoother.setTarget (dspmath::clampf (p.dlyStereo / 100.0f, -1.0f, 1.0f));
+    stereoSmoother.setTarget (dspmath::clampf (p.delay.stereo / 100.0f, -1.0f, 1.0f));
 
     // the five output ramps
     const float bias = sum (dstPhaserBias);
-    wetRamp.start (dspmath::clampf (p.globalWet / 100.0f + sum (dstGlobalWet), 0.0f, 1.0f), n);
+    wetRamp.start (dspmath::clampf (p.output.globalWet / 100.0f + sum (dstGlobalWet), 0.0f, 1.0f), n);
     volumeRamp.start (dspmath::clampf (1.0f + sum (dstGlobalVolume), 0.0f, 1.0f), n);
     widthRamp.start (dspmath::clampf (1.0f + sum (dstGlobalStereo), 0.0f, 2.0f), n);
     notchGainRamp.start (dspmath::clampf (1.0f + std::min (bias, 0.0f), 0.0f, 1.0f), n);
@@ -204,7 +200,8 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
 
     b.hq = t.offline || shared.hqSweepInterp.load (std::memory_order_relaxed);
 
-    split.beginBlock (matrixBlock.hasBandSplit, matrixBlock.bandSplitAmount, matrixBlock.bandSplitRate, p.dryLpPole24, n);
+    split.beginBlock (matrixBlock.hasBandSplit, matrixBlock.bandSplitAmount, matrixBlock.bandSplitRate, p.bandSplit.pole24,
+                      n);
 
     // per-block constants: gate, shifter, chain
     const bool clamp = shared.fbInputClamp.load (std::memory_order_relaxed);
@@ -213,16 +210,11 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
         gate.open();
 
     ShifterInputs si;
-    si.mode = p.fsShiftMode;
-    si.shift = p.fsShift;
-    si.on = p.fsShiftOn;
-    si.syncRatio = p.fsRatio;
-    si.lrRatio = p.fsMult;
-    si.phaseDeg = p.fsPhase;
-    si.widthPercent = p.fsWidth;
-    si.feedbackPercent = p.fsFeedback;
-    si.keyFollow = p.fsKeyFollow && keys.lastNote() >= 0;
-    si.keyFollowHz = si.keyFollow ? KeyFollow::shifterFrequencyFor (keys.lastNote(), p.fsKeySnapScale, p.fsKeyRoot, p.fsKeyOct) : 0.0f;
+    si.params = p.shifter;
+    si.followsNote = p.shifter.keyFollow && keys.lastNote() >= 0;
+    si.keyFollowHz = si.followsNote ? KeyFollow::shifterFrequencyFor (keys.lastNote(), p.shifter.keySnapScale,
+                                                                     p.shifter.keyRoot, p.shifter.keyOct)
+                                    : 0.0f;
     si.shifterHzSum = sum (dstShifterHz);
     si.shifterPhaseSum = sum (dstShifterPhase);
     si.globalLfoMult = u;
@@ -238,8 +230,8 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
     for (auto& s : stages)
         s.shifter().beginBlock (setup, n);
 
-    chainFade.beginBlock (p.chainMode);
-    b.stageLimit = p.chainSquash ? squashLimit : stageLimit;
+    chainFade.beginBlock (p.chain.mode);
+    b.stageLimit = p.chain.squash ? squashLimit : stageLimit;
     b.maxTap = static_cast<float> (delayLen - 2);
 
     if (smoothedDelay > unsetDelayAbove)
@@ -247,7 +239,7 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
 
     volumeClipper.setBlock (matrixBlock.volumeClipper, matrixBlock.volumeThreshold, matrixBlock.volumeMix);
 
-    const float count = plan.smoothCount (p.notches, n, sampleRate);
+    const float count = plan.smoothCount (p.sweep.notches, n, sampleRate);
     b.sweepChanged = plan.update (center, spread, formula, count);
 }
 
@@ -518,8 +510,8 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
             c[s].phaserLR = c[s].phaserMS = 0.0f;
 
         const float stereoAmount = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
-        c[s].delayLR = p.dlyStereoMS ? 0.0f : stereoAmount;
-        c[s].delayMS = p.dlyStereoMS ? stereoAmount : 0.0f;
+        c[s].delayLR = p.delay.stereoMS ? 0.0f : stereoAmount;
+        c[s].delayMS = p.delay.stereoMS ? stereoAmount : 0.0f;
     }
 }
 
@@ -712,7 +704,7 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
 
     BlockState b;
     b.stereo = numChannels >= 2;
-    b.clipOn = p.clipOn;
+    b.clipOn = p.output.clipOn;
     b.stage.matrix = &matrixBlock;
     b.stage.stereo = b.stereo;
     b.stage.dcPole = dcBlockerPole (sampleRate);
@@ -721,7 +713,7 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
     mt.hostLocked = t.playing && shared.lfoHostSync.load (std::memory_order_relaxed);
     mt.beatsPerSecond = t.bpm / 60.0;
     mt.ppq = t.ppq;
-    matrix.beginBlock (p, n, mt, chainFade.activeStages(), matrixBlock);
+    matrix.beginBlock (p.matrix, n, mt, chainFade.activeStages(), matrixBlock);
 
     applyDestinations (p, t, n, b);
 

@@ -55,18 +55,18 @@ void ShifterControl::resync() noexcept
 
 ShifterBlockSetup ShifterControl::beginBlock (const ShifterInputs& in, int n) noexcept
 {
-    const bool sync = in.mode == choices::shiftModeSync;
+    const bool sync = in.params.mode == choices::shiftModeSync;
     double f;
 
     if (sync)
     {
-        f = in.beatsPerSecond * syncCyclesPerBeat (in.syncRatio);
+        f = in.beatsPerSecond * syncCyclesPerBeat (in.params.syncRatio);
     }
     else
     {
-        f = in.mode == choices::shiftModeX20 ? in.shift * x20Factor : in.shift;
+        f = in.params.mode == choices::shiftModeX20 ? in.params.shift * x20Factor : in.params.shift;
 
-        if (in.keyFollow)
+        if (in.followsNote)
             f = in.keyFollowHz;
     }
 
@@ -76,11 +76,11 @@ ShifterBlockSetup ShifterControl::beginBlock (const ShifterInputs& in, int n) no
     if (in.globalLfoMult != 0.0f)
         f = dspmath::clampd (f * std::exp2 (2.0 * in.globalLfoMult), -maxShiftHz, maxShiftHz);
 
-    const double rho = lrRatio (in.lrRatio);
+    const double rho = lrRatio (in.params.lrRatio);
     const double thetaL = in.shifterPhaseSum != 0.0f
-                              ? in.phaseDeg + phaseRangeDeg * dspmath::clampf (in.shifterPhaseSum, -1.0f, 1.0f)
-                              : in.phaseDeg;
-    const bool enabled = in.on && (! sync || in.beatsPerSecond > tempoFloor);
+                              ? in.params.phaseDeg + phaseRangeDeg * dspmath::clampf (in.shifterPhaseSum, -1.0f, 1.0f)
+                              : in.params.phaseDeg;
+    const bool enabled = in.params.on && (! sync || in.beatsPerSecond > tempoFloor);
 
     // the trackers
     const double oldL = phiL, oldR = phiR;
@@ -114,8 +114,8 @@ ShifterBlockSetup ShifterControl::beginBlock (const ShifterInputs& in, int n) no
     s.ratio = rho;
     s.phaseOffsetLeftDeg = thetaL;
     s.phaseOffsetRightDeg = thetaL * rho;
-    s.width = in.widthPercent / 100.0;
-    s.feedback = in.feedbackPercent / 100.0 * dspmath::feedbackScaleFor (in.activeStages) * in.gateGain * feedbackHeadroom;
+    s.width = in.params.widthPercent / 100.0;
+    s.feedback = in.params.feedbackPercent / 100.0 * dspmath::feedbackScaleFor (in.activeStages) * in.gateGain * feedbackHeadroom;
     s.target = enabled && ! jumpPending && ! resetPending ? 1.0f : 0.0f;
     s.phaseLeft = phiL;
     s.phaseRight = phiR;

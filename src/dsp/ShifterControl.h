@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/BlockParams.h"
 #include "dsp/DspMath.h"
 #include "dsp/FrequencyShifter.h"
 
@@ -10,16 +11,9 @@ namespace orvane
 {
 struct ShifterInputs
 {
-    int mode = 1;                 // "x20", "Free", "Sync"
-    float shift = 0.0f;
-    bool on = true;
-    int syncRatio = 18;
-    int lrRatio = 16;
-    float phaseDeg = 0.0f;
-    float widthPercent = 100.0f;
-    float feedbackPercent = 0.0f;
-    bool keyFollow = false;
-    float keyFollowHz = 0.0f;     // used when keyFollow is set and a note came
+    ShifterParams params;
+    bool followsNote = false;     // key follow is on and a note came
+    float keyFollowHz = 0.0f;     // the note's frequency, used when followsNote
     float shifterHzSum = 0.0f;    // SHIFTER Hz destination
     float shifterPhaseSum = 0.0f; // SHIFTER Phase destination
     float globalLfoMult = 0.0f;   // stored, clamped

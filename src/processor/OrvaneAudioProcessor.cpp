@@ -175,7 +175,7 @@ void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     do   // once even for an empty block: the engine's block-rate work still runs
     {
         const int first = event;
-        const int to = subBlockEnd (from, numSamples, first, event, params.centerKeyFollow);
+        const int to = subBlockEnd (from, numSamples, first, event, params.center.keyFollow);
         processSubBlock (buffer, from, to, params, transport, { midiEvents.data() + first, event - first });
         from = to;
     }

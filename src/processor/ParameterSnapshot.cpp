@@ -22,47 +22,59 @@ BlockParams makeBlockParams (const float* values) noexcept
     const Reader r { values };
     BlockParams b;
 
-    b.center = r.real (center);
-    b.centerSnapScale = r.whole (centerSnapScale);
-    b.centerSnapKey = r.whole (centerSnapKey);
-    b.centerKeyFollow = r.flag (centerKeyFollow);
-    b.glideOnset = r.real (glideOnset);
-    b.glideOffset = r.real (glideOffset);
-    b.spread = r.real (spread);
-    b.notches = r.whole (notches);
-    b.formula = r.real (formula);
-    b.clipOn = r.flag (clipOn);
-    b.delay = r.real (delay);
-    b.fsShift = r.real (fsShift);
-    b.fsShiftMode = r.whole (fsShiftMode);
-    b.fsShiftOn = r.flag (fsShiftOn);
-    b.fsRatio = r.whole (fsRatio);
-    b.fsMult = r.whole (fsMult);
-    b.fsPhase = r.real (fsPhase);
-    b.fsWidth = r.real (fsWidth);
-    b.fsFeedback = r.real (fsFeedback);
-    b.lfoShape = r.whole (lfoShape);
-    b.lfoBipolar = r.flag (lfoBipolar);
-    b.lfoAnchor = r.real (lfoAnchor);
-    b.lfoRatio = r.whole (lfoRatio);
-    b.lfoSpeed = r.real (lfoSpeed);
-    b.lfoOn = r.flag (lfoOn);
-    b.mxLfoSpeed = r.real (mxLfoSpeed);
-    b.dlyStereo = r.real (dlyStereo);
-    b.dlyStereoMS = r.flag (dlyStereoMS);
-    b.fsKeyFollow = r.flag (fsKeyFollow);
-    b.fsKeySnapScale = r.whole (fsKeySnapScale);
-    b.fsKeyRoot = r.whole (fsKeyRoot);
-    b.fsKeyOct = r.whole (fsKeyOct);
-    b.chainSquash = r.flag (chainSquash);
-    b.globalWet = r.real (globalWet);
-    b.chainMode = r.whole (chainMode);
-    b.fbGlobal = r.real (fbGlobal);
-    b.dryLpPole24 = r.flag (dryLpPole24);
+    auto& centre = b.center;
+    centre.hz = r.real (center);
+    centre.snapScale = r.whole (centerSnapScale);
+    centre.snapKey = r.whole (centerSnapKey);
+    centre.keyFollow = r.flag (centerKeyFollow);
+    centre.glideOnset = r.real (glideOnset);
+    centre.glideOffset = r.real (glideOffset);
+
+    b.sweep.spread = r.real (spread);
+    b.sweep.notches = r.whole (notches);
+    b.sweep.formula = r.real (formula);
+
+    b.delay.ms = r.real (delay);
+    b.delay.stereo = r.real (dlyStereo);
+    b.delay.stereoMS = r.flag (dlyStereoMS);
+
+    auto& lfo = b.lfo;
+    lfo.speedHz = r.real (lfoSpeed);
+    lfo.on = r.flag (lfoOn);
+    lfo.ratio = r.whole (lfoRatio);
+    lfo.shape = r.whole (lfoShape);
+    lfo.centerLock = r.flag (lfoBipolar);
+    lfo.anchorMs = r.real (lfoAnchor);
+
+    auto& shifter = b.shifter;
+    shifter.mode = r.whole (fsShiftMode);
+    shifter.shift = r.real (fsShift);
+    shifter.on = r.flag (fsShiftOn);
+    shifter.syncRatio = r.whole (fsRatio);
+    shifter.lrRatio = r.whole (fsMult);
+    shifter.phaseDeg = r.real (fsPhase);
+    shifter.widthPercent = r.real (fsWidth);
+    shifter.feedbackPercent = r.real (fsFeedback);
+    shifter.keyFollow = r.flag (fsKeyFollow);
+    shifter.keySnapScale = r.whole (fsKeySnapScale);
+    shifter.keyRoot = r.whole (fsKeyRoot);
+    shifter.keyOct = r.whole (fsKeyOct);
+
+    b.matrix.lfoSpeed = r.real (mxLfoSpeed);
+    b.matrix.fbGlobal = r.real (fbGlobal);
+
+    b.chain.mode = r.whole (chainMode);
+    b.chain.squash = r.flag (chainSquash);
+    b.chain.topo = r.whole (stageTopo);
+
+    b.bandSplit.pole24 = r.flag (dryLpPole24);
+
+    b.output.clipOn = r.flag (clipOn);
+    b.output.globalWet = r.real (globalWet);
 
     for (int s = 0; s < numSlots; ++s)
     {
-        auto& slot = b.slots[static_cast<size_t> (s)];
+        auto& slot = b.matrix.slots[static_cast<size_t> (s)];
         slot.destination = r.whole (slotIndex (s, slotDst));
         slot.amount = r.real (slotIndex (s, slotAmt));
         slot.shape = r.whole (slotIndex (s, slotLfo));

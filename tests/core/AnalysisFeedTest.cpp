@@ -34,15 +34,15 @@ TEST (AnalysisFeed, ZerosBeforeTheFirstBlockAndARingAfter)
 TEST (AnalysisFeed, LiveDelayIsNaNWhileTheLfoRests)
 {
     EngineFixture f;
-    f.params.lfoOn = false;
+    f.params.lfo.on = false;
     f.prepare();
     std::vector<float> l (4800, 0.0f), r (l);
     f.run (l, r);
     EXPECT_TRUE (std::isnan (f.engine->analysis().liveDelayMs.load()));
 
-    f.params.lfoOn = true;
-    f.params.lfoSpeed = 1.0f;
-    f.params.delay = 4.0f;
+    f.params.lfo.on = true;
+    f.params.lfo.speedHz = 1.0f;
+    f.params.delay.ms = 4.0f;
     f.run (l, r);
     const float live = f.engine->analysis().liveDelayMs.load();
     EXPECT_TRUE (std::isfinite (live));
@@ -55,7 +55,7 @@ TEST (AnalysisFeed, LiveDelayIsNaNWhileTheLfoRests)
 TEST (AnalysisFeed, ConcurrentReaderSeesFiniteValues)
 {
     EngineFixture f (48000.0, 256);
-    f.params.notches = 36;
+    f.params.sweep.notches = 36;
     f.prepare();
     std::atomic<bool> done { false };
     std::atomic<long> reads { 0 };
@@ -92,7 +92,7 @@ TEST (AnalysisFeed, ConcurrentReaderSeesFiniteValues)
         for (int i = 0; i < 256; ++i)
             l[static_cast<size_t> (i)] = r[static_cast<size_t> (i)] = 0.3f * static_cast<float> (std::sin (0.01 * (b * 256 + i)));
 
-        f.params.center = 200.0f + static_cast<float> (b % 100) * 50.0f;
+        f.params.center.hz = 200.0f + static_cast<float> (b % 100) * 50.0f;
         f.runBlock (l, r, 0, 256);
     }
 

@@ -13,9 +13,9 @@ namespace
 {
 void lpHpSlot (BlockParams& p, float amount, float rate)
 {
-    p.slots[0].destination = dstLpHp;
-    p.slots[0].amount = amount;
-    p.slots[0].rate = rate;
+    p.matrix.slots[0].destination = dstLpHp;
+    p.matrix.slots[0].amount = amount;
+    p.matrix.slots[0].rate = rate;
 }
 } // namespace
 
@@ -23,8 +23,8 @@ TEST (BandSplit, KeptLowsAreAddedBackAroundTheChain)
 {
     EngineFixture f;
     f.bareNotches();
-    f.params.notches = 0;   // the chain passes its band through
-    f.params.dryLpPole24 = true;
+    f.params.sweep.notches = 0;   // the chain passes its band through
+    f.params.bandSplit.pole24 = true;
     lpHpSlot (f.params, 100.0f, 20.0f);
     f.prepare();
 

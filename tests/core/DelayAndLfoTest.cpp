@@ -58,13 +58,13 @@ TEST (DelaySweep, StepFromPlusFiveToMinusFiveGlidesThroughZero)
 {
     EngineFixture f (48000.0, 48);   // 1 ms blocks
     f.bareNotches();
-    f.params.delay = 5.0f;
+    f.params.delay.ms = 5.0f;
     f.prepare();
     std::vector<float> l (48, 0.0f), r (48, 0.0f);
     f.runBlock (l, r, 0, 48);
     EXPECT_FLOAT_EQ (f.engine->smoothedDelayMs(), 5.0f);   // starts at its target
 
-    f.params.delay = -5.0f;
+    f.params.delay.ms = -5.0f;
     float previous = f.engine->smoothedDelayMs();
     int crossedAt = -1;
 
@@ -91,9 +91,9 @@ TEST (DelaySweep, FullLeftStereoGivesProcessedLeftAndDryRight)
 {
     EngineFixture f;
     f.bareNotches();
-    f.params.notches = 12;
-    f.params.dlyStereo = 100.0f;
-    f.params.dlyStereoMS = false;
+    f.params.sweep.notches = 12;
+    f.params.delay.stereo = 100.0f;
+    f.params.delay.stereoMS = false;
     f.prepare();
 
     auto left = EngineFixture::sine (700.0, 48000.0, 9600);
@@ -119,9 +119,9 @@ TEST (DelaySweep, CubicReadsOnlyWhenHighQualityAndMoving)
     {
         EngineFixture f;
         f.bareNotches();
-        f.params.delay = 3.0f;
-        f.params.lfoOn = moving;
-        f.params.lfoSpeed = 2.0f;
+        f.params.delay.ms = 3.0f;
+        f.params.lfo.on = moving;
+        f.params.lfo.speedHz = 2.0f;
         f.transport.offline = offline;
         f.shared.hqSweepInterp = hq;
         f.prepare();
@@ -164,7 +164,7 @@ struct LfoRig
     LfoRig()
     {
         lfo.prepare (48000.0);
-        setup.speedHz = 1.0f;
+        setup.params.speedHz = 1.0f;
     }
 
     float sample (float delay = 4.0f)
@@ -180,8 +180,8 @@ struct LfoRig
 TEST (MainLfo, CenterLockSweepsAroundTheAnchor)
 {
     LfoRig rig;
-    rig.setup.anchorMs = 1.0f;
-    rig.setup.centerLock = true;
+    rig.setup.params.anchorMs = 1.0f;
+    rig.setup.params.centerLock = true;
     rig.lfo.beginBlock (rig.setup);
     float lo = 1e9f, hi = -1e9f;
 
@@ -200,7 +200,7 @@ TEST (MainLfo, CenterLockSweepsAroundTheAnchor)
     EXPECT_NEAR (hi, 1.0f + 3.0f, 1e-3f);
 
     // no depth when the anchor equals the delay
-    rig.setup.anchorMs = 4.0f;
+    rig.setup.params.anchorMs = 4.0f;
     rig.lfo.beginBlock (rig.setup);
 
     for (int i = 0; i < 1000; ++i)
@@ -245,7 +245,7 @@ TEST (MainLfo, SyncWithRatioOffFadesOutAndTheDelayReturns)
     rig.samples (4800);
 
     rig.setup.syncMode = true;
-    rig.setup.ratio = 0;   // "OFF"
+    rig.setup.params.ratio = 0;   // "OFF"
     rig.lfo.beginBlock (rig.setup);
     EXPECT_FALSE (rig.lfo.isActive());
     const double phase = rig.lfo.phase();
@@ -259,7 +259,7 @@ TEST (MainLfo, HostLockFollowsTheSongPosition)
 {
     LfoRig rig;
     rig.setup.syncMode = true;
-    rig.setup.ratio = 6;   // 5:4 cycles per beat
+    rig.setup.params.ratio = 6;   // 5:4 cycles per beat
     rig.setup.hostLocked = true;
     rig.setup.beatsPerSecond = 2.0;
     constexpr double c = 1.25;
@@ -274,7 +274,7 @@ TEST (MainLfo, HostLockFollowsTheSongPosition)
 
     // a tempo change during playback keeps the phase where it is
     const double before = rig.lfo.phase();
-    rig.setup.ratio = 10;   // 2:1
+    rig.setup.params.ratio = 10;   // 2:1
     rig.lfo.beginBlock (rig.setup);
     EXPECT_NEAR (rig.lfo.phase(), before, 1e-9);
 
@@ -288,7 +288,7 @@ TEST (MainLfo, HostLockFollowsTheSongPosition)
 TEST (MainLfo, NegativeRateRunsBackwardAndWraps)
 {
     LfoRig rig;
-    rig.setup.speedHz = -10.0f;
+    rig.setup.params.speedHz = -10.0f;
     rig.lfo.beginBlock (rig.setup);
     rig.samples (10);
     EXPECT_GT (rig.lfo.phase(), 0.99);   // wrapped below 0

@@ -20,16 +20,16 @@ public:
 
     void prepare()
     {
-        engine->prepare (sr, params.chainMode);
+        engine->prepare (sr, params.chain.mode);
     }
 
     // A path that leaves only the notch bank: no shifter, no LFO, no clip, delay 0.
     void bareNotches()
     {
-        params.fsShiftOn = false;
-        params.lfoOn = false;
-        params.clipOn = false;
-        params.delay = 0.0f;
+        params.shifter.on = false;
+        params.lfo.on = false;
+        params.output.clipOn = false;
+        params.delay.ms = 0.0f;
     }
 
     // Processes a stereo signal in place, in blocks.
@@ -88,7 +88,7 @@ public:
     // Routes matrix slot `slot` (0-based) to a destination.
     static void setSlot (orvane::BlockParams& p, int slot, int destination, float amount, int shape = 0, float rate = 1.0f)
     {
-        auto& s = p.slots[static_cast<size_t> (slot)];
+        auto& s = p.matrix.slots[static_cast<size_t> (slot)];
         s.destination = destination;
         s.amount = amount;
         s.shape = shape;

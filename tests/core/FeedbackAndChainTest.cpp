@@ -15,7 +15,7 @@ namespace
 void transparentChain (EngineFixture& f)
 {
     f.bareNotches();
-    f.params.notches = 0;
+    f.params.sweep.notches = 0;
 }
 
 void staticSlot (BlockParams& p, int slot, int destination, float amount)
@@ -28,8 +28,8 @@ std::vector<float> echoesOf (int chainMode)
 {
     EngineFixture f;
     transparentChain (f);
-    f.params.chainMode = chainMode;
-    f.params.fbGlobal = 100.0f;
+    f.params.chain.mode = chainMode;
+    f.params.matrix.fbGlobal = 100.0f;
     staticSlot (f.params, 0, dstDryFb, 100.0f);
     f.shared.fbInputClamp = false;
     f.prepare();
@@ -66,7 +66,7 @@ TEST (Feedback, InputClampSilencesFeedbackAfterTheInputStops)
 {
     EngineFixture f (48000.0, 480);
     transparentChain (f);
-    f.params.fbGlobal = 100.0f;
+    f.params.matrix.fbGlobal = 100.0f;
     staticSlot (f.params, 0, dstDryFb, 100.0f);
     f.prepare();
 
@@ -169,7 +169,7 @@ TEST (Chain, GrowingFadesOutHoldsAndFadesIn)
     std::vector<float> warm (4800, 0.5f), warmR (4800, 0.5f);
     f.run (warm, warmR);
 
-    f.params.chainMode = 2;   // x1 → x4
+    f.params.chain.mode = 2;   // x1 → x4
     std::vector<float> l (4800, 0.5f), r (4800, 0.5f);
     f.run (l, r);
 
@@ -188,7 +188,7 @@ TEST (Chain, GrowingFadesOutHoldsAndFadesIn)
     EXPECT_EQ (f.engine->activeStages(), 4);
 
     // and shrinking back has no hold
-    f.params.chainMode = 0;
+    f.params.chain.mode = 0;
     std::vector<float> s (4800, 0.5f), sR (4800, 0.5f);
     f.run (s, sR);
     EXPECT_NEAR (s[static_cast<size_t> (fade - 1)], 0.0f, 1e-4f);
@@ -203,8 +203,8 @@ TEST (Chain, SquashClampsBetweenStages)
     {
         EngineFixture f;
         transparentChain (f);
-        f.params.chainMode = 1;
-        f.params.chainSquash = squash;
+        f.params.chain.mode = 1;
+        f.params.chain.squash = squash;
         f.prepare();
         std::vector<float> l (512, 3.0f), r (512, 3.0f);
         f.run (l, r);
@@ -219,15 +219,15 @@ TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
     const auto render = [] (bool forcePerSample, float delayMs, float lfoSpeed, int chainMode)
     {
         EngineFixture f (48000.0, 256);
-        f.params.notches = 24;
-        f.params.chainMode = chainMode;
-        f.params.delay = delayMs;
-        f.params.lfoSpeed = lfoSpeed;
-        f.params.fsShiftMode = shiftModeX20;
-        f.params.fsShift = 2.0f;
-        f.params.fsFeedback = 40.0f;
-        f.params.fbGlobal = 70.0f;
-        f.params.clipOn = false;
+        f.params.sweep.notches = 24;
+        f.params.chain.mode = chainMode;
+        f.params.delay.ms = delayMs;
+        f.params.lfo.speedHz = lfoSpeed;
+        f.params.shifter.mode = shiftModeX20;
+        f.params.shifter.shift = 2.0f;
+        f.params.shifter.feedbackPercent = 40.0f;
+        f.params.matrix.fbGlobal = 70.0f;
+        f.params.output.clipOn = false;
         EngineFixture::setSlot (f.params, 0, dstDryFb, 60.0f, shapeSaturate, 10.0f);
         EngineFixture::setSlot (f.params, 1, dstPhaserFbPositive, 40.0f, shapeSine, 0.7f);
         EngineFixture::setSlot (f.params, 2, dstShifterFb, -30.0f);

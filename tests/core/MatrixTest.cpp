@@ -77,7 +77,7 @@ TEST (Matrix, SquareOnFormulaTakesAWholeCycleBackOut)
     for (const auto& [start, expected] : std::initializer_list<std::pair<float, float>> { { 37.5f, 37.5f }, { 100.0f, 0.0f } })
     {
         EngineFixture f;
-        f.params.formula = start;
+        f.params.sweep.formula = start;
         setSlot (f.params, 0, dstFormula, 100.0f, shapeSquare, 3.0f);
         f.prepare();
 
@@ -135,14 +135,14 @@ TEST (Matrix, HostLockedSlotFollowsTheSongPosition)
     matrix.prepare (48000.0);
     auto p = defaultBlockParams();
     setSlot (p, 3, dstPhaserLR, 50.0f, shapeSine);
-    p.slots[3].sync = true;
-    p.slots[3].ratio = 8;   // 3:2
-    p.mxLfoSpeed = 2.0f;
+    p.matrix.slots[3].sync = true;
+    p.matrix.slots[3].ratio = 8;   // 3:2
+    p.matrix.lfoSpeed = 2.0f;
     MatrixBlock block;
 
     for (const double ppq : { 12.37, 3.01, 250.5 })
     {
-        matrix.beginBlock (p, 512, { true, 2.0, ppq }, 1, block);
+        matrix.beginBlock (p.matrix, 512, { true, 2.0, ppq }, 1, block);
         const double c = 2.0 * 1.5;
         EXPECT_NEAR (matrix.phase (3), c * ppq - std::floor (c * ppq), 1e-9) << ppq;
     }
@@ -153,7 +153,7 @@ TEST (Matrix, FadingSlotStaysInTheListUntilItsRampEnds)
     ModMatrix matrix;
     matrix.prepare (48000.0);
     auto p = defaultBlockParams();
-    p.fbGlobal = 100.0f;
+    p.matrix.fbGlobal = 100.0f;
     setSlot (p, 0, dstDryFb, 100.0f);
     MatrixBlock block;
     std::array<float, numMatrixSlots> values {};
@@ -165,21 +165,21 @@ TEST (Matrix, FadingSlotStaysInTheListUntilItsRampEnds)
             matrix.processSample (block, values.data(), lr, ms);
     };
 
-    matrix.beginBlock (p, 960, {}, 1, block);
+    matrix.beginBlock (p.matrix, 960, {}, 1, block);
     ASSERT_EQ (block.numSampleSlots, 1);
     runSamples (960);   // the 20 ms ramp to 0.95
 
-    p.slots[0].amount = 0.0f;
-    matrix.beginBlock (p, 480, {}, 1, block);
+    p.matrix.slots[0].amount = 0.0f;
+    matrix.beginBlock (p.matrix, 480, {}, 1, block);
     EXPECT_EQ (block.numSampleSlots, 1);   // target 0, still fading
     EXPECT_TRUE (block.anyFeedback);
     runSamples (480);
 
-    matrix.beginBlock (p, 480, {}, 1, block);
+    matrix.beginBlock (p.matrix, 480, {}, 1, block);
     EXPECT_EQ (block.numSampleSlots, 1);
     runSamples (480);
 
-    matrix.beginBlock (p, 480, {}, 1, block);
+    matrix.beginBlock (p.matrix, 480, {}, 1, block);
     EXPECT_EQ (block.numSampleSlots, 0);   // the ramp has ended
 }
 

@@ -56,10 +56,10 @@ TEST (NotchResponse, MeasuredResponseMatchesTheGeometry)
         SCOPED_TRACE (c.what);
         EngineFixture f (c.sampleRate);
         f.bareNotches();
-        f.params.center = c.center;
-        f.params.spread = c.spread;
-        f.params.formula = c.formula;
-        f.params.notches = c.notches;
+        f.params.center.hz = c.center;
+        f.params.sweep.spread = c.spread;
+        f.params.sweep.formula = c.formula;
+        f.params.sweep.notches = c.notches;
         f.prepare();
 
         // long enough for the narrowest low sections to ring out
@@ -89,9 +89,9 @@ TEST (NotchResponse, OverlappingSectionsPutTheirNotchesBesideTheSectionFrequenci
 {
     EngineFixture f;
     f.bareNotches();
-    f.params.center = 1000.0f;
-    f.params.spread = 0.0f;
-    f.params.notches = 3;
+    f.params.center.hz = 1000.0f;
+    f.params.sweep.spread = 0.0f;
+    f.params.sweep.notches = 3;
     f.prepare();
     const auto ir = f.impulseResponse (48000);
 

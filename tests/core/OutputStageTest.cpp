@@ -30,7 +30,7 @@ namespace
 void makeTransparent (EngineFixture& f)
 {
     f.bareNotches();
-    f.params.notches = 0;
+    f.params.sweep.notches = 0;
 }
 } // namespace
 
@@ -38,7 +38,7 @@ TEST (OutputStage, LoudSamplesAreClippedAndMetered)
 {
     EngineFixture f;
     makeTransparent (f);
-    f.params.clipOn = true;
+    f.params.output.clipOn = true;
     f.prepare();
     std::vector<float> l (512, 2.0f), r (512, 0.5f);
     f.run (l, r);
@@ -46,7 +46,7 @@ TEST (OutputStage, LoudSamplesAreClippedAndMetered)
     EXPECT_NEAR (r[511], 0.5f, 1e-6f);
     EXPECT_EQ (f.engine->analysis().clipLevel.load(), 1.0f);
 
-    f.params.clipOn = false;
+    f.params.output.clipOn = false;
     std::vector<float> l2 (512, 2.0f), r2 (512, 2.0f);
     f.run (l2, r2);
     EXPECT_NEAR (l2[511], 2.0f, 1e-6f);
@@ -56,9 +56,9 @@ TEST (OutputStage, LoudSamplesAreClippedAndMetered)
 TEST (OutputStage, DryIsBitExactOnceTheWetRampHasEnded)
 {
     EngineFixture f;   // everything at its defaults, the shifter and LFO running
-    f.params.notches = 36;
+    f.params.sweep.notches = 36;
     f.prepare();
-    f.params.globalWet = 0.0f;
+    f.params.output.globalWet = 0.0f;
 
     auto l = EngineFixture::sine (440.0, 48000.0, 4096);
     auto r = EngineFixture::sine (660.0, 48000.0, 4096);
@@ -76,8 +76,8 @@ TEST (OutputStage, ReloadFadesTheWetShareInOver35ms)
 {
     EngineFixture f;
     makeTransparent (f);
-    f.params.globalWet = 50.0f;
-    f.params.clipOn = false;
+    f.params.output.globalWet = 50.0f;
+    f.params.output.clipOn = false;
     f.prepare();
     std::vector<float> warm (4800, 1.0f), warmR (4800, 1.0f);
     f.run (warm, warmR);

@@ -50,26 +50,26 @@ using Setup = std::function<void (BlockParams&)>;
 // A chain that changes the sound and treats the channels differently (the shifter runs).
 void processingChain (BlockParams& p)
 {
-    p.notches = 12;
-    p.center = 800.0f;
-    p.spread = 40.0f;
-    p.delay = 0.0f;
-    p.lfoOn = false;
-    p.fsShiftOn = true;
-    p.fsShift = 37.0f;
-    p.clipOn = false;
-    p.globalWet = 100.0f;
+    p.sweep.notches = 12;
+    p.center.hz = 800.0f;
+    p.sweep.spread = 40.0f;
+    p.delay.ms = 0.0f;
+    p.lfo.on = false;
+    p.shifter.on = true;
+    p.shifter.shift = 37.0f;
+    p.output.clipOn = false;
+    p.output.globalWet = 100.0f;
 }
 
 // No notches, no shifter, no delay: the chain passes its input unchanged.
 void transparentChain (BlockParams& p)
 {
-    p.notches = 0;
-    p.delay = 0.0f;
-    p.lfoOn = false;
-    p.fsShiftOn = false;
-    p.clipOn = false;
-    p.globalWet = 100.0f;
+    p.sweep.notches = 0;
+    p.delay.ms = 0.0f;
+    p.lfo.on = false;
+    p.shifter.on = false;
+    p.output.clipOn = false;
+    p.output.globalWet = 100.0f;
 }
 
 Stereo render (const Setup& setup, Stereo in, double sampleRate = rate)
@@ -120,7 +120,7 @@ TEST (OutputStagesOnAudio, WetDryMixesTheDryInputWithTheWetRender)
     for (float wetPercent : { 0.0f, 25.0f, 50.0f, 80.0f })
     {
         SCOPED_TRACE (wetPercent);
-        const auto out = render (with (processingChain, [wetPercent] (BlockParams& p) { p.globalWet = wetPercent; }), in);
+        const auto out = render (with (processingChain, [wetPercent] (BlockParams& p) { p.output.globalWet = wetPercent; }), in);
         const float w = wetPercent / 100.0f;
         Stereo expected = in;
 
@@ -194,7 +194,7 @@ TEST (OutputStagesOnAudio, OutputClipBendsEachChannelOnTheDocumentedCurve)
 
     const auto in = twoTones (220.0, 330.0, length, 1.4f, 0.95f);   // right only grazes the knee
     const auto reference = render (transparentChain, in);
-    const auto out = render (with (transparentChain, [] (BlockParams& p) { p.clipOn = true; }), in);
+    const auto out = render (with (transparentChain, [] (BlockParams& p) { p.output.clipOn = true; }), in);
     Stereo expected = reference;
 
     for (size_t i = 0; i < in.left.size(); ++i)
@@ -252,9 +252,9 @@ TEST (OutputStagesOnAudio, PhaserBiasWeighsNotchAndPeakOfOneSection)
     const auto oneSection = [] (BlockParams& p)
     {
         transparentChain (p);
-        p.notches = 1;
-        p.center = 1000.0f;
-        p.spread = 0.0f;
+        p.sweep.notches = 1;
+        p.center.hz = 1000.0f;
+        p.sweep.spread = 0.0f;
     };
 
     constexpr double leftHz = 1150.0, rightHz = 810.0;

@@ -114,19 +114,85 @@ TEST (ParameterTable, SnapshotReadsChoicesBooleansAndSlots)
     values[static_cast<size_t> (param::slotIndex (19, param::slotAmt))] = -25.0f;
 
     const auto b = makeBlockParams (values.data());
-    EXPECT_EQ (b.notches, 36);
-    EXPECT_FALSE (b.lfoOn);
-    EXPECT_EQ (b.fsShiftMode, 2);
-    EXPECT_EQ (b.slots[19].destination, 10);
-    EXPECT_FLOAT_EQ (b.slots[19].amount, -25.0f);
-    EXPECT_EQ (b.slots[0].destination, choices::dstOff);
-    EXPECT_EQ (b.slots[0].ratio, 5);
-    EXPECT_FLOAT_EQ (b.slots[0].rate, 1.0f);
+    EXPECT_EQ (b.sweep.notches, 36);
+    EXPECT_FALSE (b.lfo.on);
+    EXPECT_EQ (b.shifter.mode, 2);
+    EXPECT_EQ (b.matrix.slots[19].destination, 10);
+    EXPECT_FLOAT_EQ (b.matrix.slots[19].amount, -25.0f);
+    EXPECT_EQ (b.matrix.slots[0].destination, choices::dstOff);
+    EXPECT_EQ (b.matrix.slots[0].ratio, 5);
+    EXPECT_FLOAT_EQ (b.matrix.slots[0].rate, 1.0f);
 
     const auto d = defaultBlockParams();
-    EXPECT_FLOAT_EQ (d.center, 500.0f);
-    EXPECT_TRUE (d.fsShiftOn);
-    EXPECT_TRUE (d.dlyStereoMS);
-    EXPECT_EQ (d.fsRatio, 18);
-    EXPECT_EQ (d.fsKeySnapScale, 1);
+    EXPECT_FLOAT_EQ (d.center.hz, 500.0f);
+    EXPECT_TRUE (d.shifter.on);
+    EXPECT_TRUE (d.delay.stereoMS);
+    EXPECT_EQ (d.shifter.syncRatio, 18);
+    EXPECT_EQ (d.shifter.keySnapScale, 1);
+}
+
+// Each group field reads its own parameter: one parameter at a time is moved off zero, and
+// only the field it feeds follows it.
+TEST (ParameterTable, SnapshotFieldsReadTheirOwnParameters)
+{
+    using R = float (*) (const BlockParams&);
+    struct Case { param::Index index; R read; };
+    const std::initializer_list<Case> cases {
+        { param::center, [] (const BlockParams& b) { return b.center.hz; } },
+        { param::centerSnapScale, [] (const BlockParams& b) { return (float) b.center.snapScale; } },
+        { param::centerSnapKey, [] (const BlockParams& b) { return (float) b.center.snapKey; } },
+        { param::centerKeyFollow, [] (const BlockParams& b) { return (float) b.center.keyFollow; } },
+        { param::glideOnset, [] (const BlockParams& b) { return b.center.glideOnset; } },
+        { param::glideOffset, [] (const BlockParams& b) { return b.center.glideOffset; } },
+        { param::spread, [] (const BlockParams& b) { return b.sweep.spread; } },
+        { param::notches, [] (const BlockParams& b) { return (float) b.sweep.notches; } },
+        { param::formula, [] (const BlockParams& b) { return b.sweep.formula; } },
+        { param::delay, [] (const BlockParams& b) { return b.delay.ms; } },
+        { param::dlyStereo, [] (const BlockParams& b) { return b.delay.stereo; } },
+        { param::dlyStereoMS, [] (const BlockParams& b) { return (float) b.delay.stereoMS; } },
+        { param::lfoSpeed, [] (const BlockParams& b) { return b.lfo.speedHz; } },
+        { param::lfoOn, [] (const BlockParams& b) { return (float) b.lfo.on; } },
+        { param::lfoRatio, [] (const BlockParams& b) { return (float) b.lfo.ratio; } },
+        { param::lfoShape, [] (const BlockParams& b) { return (float) b.lfo.shape; } },
+        { param::lfoBipolar, [] (const BlockParams& b) { return (float) b.lfo.centerLock; } },
+        { param::lfoAnchor, [] (const BlockParams& b) { return b.lfo.anchorMs; } },
+        { param::fsShiftMode, [] (const BlockParams& b) { return (float) b.shifter.mode; } },
+        { param::fsShift, [] (const BlockParams& b) { return b.shifter.shift; } },
+        { param::fsShiftOn, [] (const BlockParams& b) { return (float) b.shifter.on; } },
+        { param::fsRatio, [] (const BlockParams& b) { return (float) b.shifter.syncRatio; } },
+        { param::fsMult, [] (const BlockParams& b) { return (float) b.shifter.lrRatio; } },
+        { param::fsPhase, [] (const BlockParams& b) { return b.shifter.phaseDeg; } },
+        { param::fsWidth, [] (const BlockParams& b) { return b.shifter.widthPercent; } },
+        { param::fsFeedback, [] (const BlockParams& b) { return b.shifter.feedbackPercent; } },
+        { param::fsKeyFollow, [] (const BlockParams& b) { return (float) b.shifter.keyFollow; } },
+        { param::fsKeySnapScale, [] (const BlockParams& b) { return (float) b.shifter.keySnapScale; } },
+        { param::fsKeyRoot, [] (const BlockParams& b) { return (float) b.shifter.keyRoot; } },
+        { param::fsKeyOct, [] (const BlockParams& b) { return (float) b.shifter.keyOct; } },
+        { param::mxLfoSpeed, [] (const BlockParams& b) { return b.matrix.lfoSpeed; } },
+        { param::fbGlobal, [] (const BlockParams& b) { return b.matrix.fbGlobal; } },
+        { param::chainMode, [] (const BlockParams& b) { return (float) b.chain.mode; } },
+        { param::chainSquash, [] (const BlockParams& b) { return (float) b.chain.squash; } },
+        { param::stageTopo, [] (const BlockParams& b) { return (float) b.chain.topo; } },
+        { param::dryLpPole24, [] (const BlockParams& b) { return (float) b.bandSplit.pole24; } },
+        { param::clipOn, [] (const BlockParams& b) { return (float) b.output.clipOn; } },
+        { param::globalWet, [] (const BlockParams& b) { return b.output.globalWet; } },
+    };
+
+    const std::vector<float> zeros (static_cast<size_t> (param::count), 0.0f);
+    const auto atZero = makeBlockParams (zeros.data());
+
+    for (const auto& moved : cases)
+    {
+        const auto& spec = parameterTable()[static_cast<size_t> (moved.index)];
+        SCOPED_TRACE (spec.id);
+        const bool whole = spec.kind != ParamKind::floating;
+        const float value = spec.kind == ParamKind::boolean ? 1.0f : whole ? 2.0f : 2.5f;
+        auto values = zeros;
+        values[static_cast<size_t> (moved.index)] = value;
+        const auto b = makeBlockParams (values.data());
+
+        for (const auto& other : cases)
+            EXPECT_EQ (other.read (b), other.index == moved.index ? value : other.read (atZero))
+                << parameterTable()[static_cast<size_t> (other.index)].id;
+    }
 }

@@ -9,13 +9,13 @@ TEST (Ramps, NotchCountGlidesOverAbout30ms)
 {
     EngineFixture f (48000.0, 48);
     f.bareNotches();
-    f.params.notches = 4;
+    f.params.sweep.notches = 4;
     f.prepare();
     std::vector<float> l (48, 0.0f), r (48, 0.0f);
     f.runBlock (l, r, 0, 48);
     ASSERT_EQ (f.engine->smoothedNotchCount(), 4.0f);
 
-    f.params.notches = 5;
+    f.params.sweep.notches = 5;
     bool sawFraction = false;
 
     for (int ms = 1; ms <= 30; ++ms)
@@ -43,13 +43,13 @@ TEST (Ramps, DroppedSectionsFadeWithTheirTuningKept)
 {
     EngineFixture f (48000.0, 32);
     f.bareNotches();
-    f.params.notches = 12;
+    f.params.sweep.notches = 12;
     f.prepare();
     std::vector<float> l (32, 0.0f), r (32, 0.0f);
     f.runBlock (l, r, 0, 32);
     const auto settled = f.engine->lastGeometry();
 
-    f.params.notches = 6;
+    f.params.sweep.notches = 6;
 
     for (int b = 0; b < 400; ++b)
     {
@@ -75,8 +75,8 @@ TEST (Ramps, DroppedSectionsFadeWithTheirTuningKept)
 TEST (Ramps, ParameterJumpsMakeNoStepInTheOutput)
 {
     EngineFixture f;
-    f.params.notches = 12;
-    f.params.clipOn = false;
+    f.params.sweep.notches = 12;
+    f.params.output.clipOn = false;
     f.prepare();
 
     constexpr int length = 48000;
@@ -90,14 +90,14 @@ TEST (Ramps, ParameterJumpsMakeNoStepInTheOutput)
     f.run (first, firstR);
     const float steady = EngineFixture::largestStep (first, 4800, first.size());
 
-    f.params.center = 6000.0f;
-    f.params.spread = 5.0f;
-    f.params.formula = 70.0f;
-    f.params.notches = 30;
-    f.params.globalWet = 20.0f;
-    f.params.dlyStereo = -100.0f;
-    f.params.delay = 6.0f;
-    f.params.fsWidth = 0.0f;
+    f.params.center.hz = 6000.0f;
+    f.params.sweep.spread = 5.0f;
+    f.params.sweep.formula = 70.0f;
+    f.params.sweep.notches = 30;
+    f.params.output.globalWet = 20.0f;
+    f.params.delay.stereo = -100.0f;
+    f.params.delay.ms = 6.0f;
+    f.params.shifter.widthPercent = 0.0f;
     f.run (second, secondR);
 
     std::vector<float> joined (first);

@@ -43,18 +43,18 @@ struct Stereo
 Stereo render (const Case& c, bool reference)
 {
     EngineFixture f (rate, c.hostBlock);
-    f.params.notches = 24;
-    f.params.chainMode = c.chainMode;
-    f.params.clipOn = false;
-    f.params.center = 800.0f;
-    f.params.delay = 5.0f;
-    f.params.lfoOn = c.moving;
-    f.params.lfoSpeed = 1.5f;
-    f.params.fsShiftOn = c.shifter;
-    f.params.fsShiftMode = shiftModeX20;
-    f.params.fsShift = 2.0f;
-    f.params.fsFeedback = 40.0f;
-    f.params.fbGlobal = 70.0f;
+    f.params.sweep.notches = 24;
+    f.params.chain.mode = c.chainMode;
+    f.params.output.clipOn = false;
+    f.params.center.hz = 800.0f;
+    f.params.delay.ms = 5.0f;
+    f.params.lfo.on = c.moving;
+    f.params.lfo.speedHz = 1.5f;
+    f.params.shifter.on = c.shifter;
+    f.params.shifter.mode = shiftModeX20;
+    f.params.shifter.shift = 2.0f;
+    f.params.shifter.feedbackPercent = 40.0f;
+    f.params.matrix.fbGlobal = 70.0f;
     EngineFixture::setSlot (f.params, 0, dstLpHp, 100.0f, shapeStatic, 20.0f);   // band split on
 
     if (c.feedback)
@@ -74,7 +74,7 @@ Stereo render (const Case& c, bool reference)
     for (int from = 0; from < length; from += c.hostBlock)
     {
         if (c.moving)
-            f.params.center = 400.0f + 3000.0f * static_cast<float> (from) / static_cast<float> (length);
+            f.params.center.hz = 400.0f + 3000.0f * static_cast<float> (from) / static_cast<float> (length);
 
         f.runBlock (s.left, s.right, from, std::min (c.hostBlock, length - from));
         EXPECT_EQ (f.engine->matrixThisBlock().anyFeedback, c.feedback);

@@ -19,35 +19,35 @@ BlockParams randomParams (std::mt19937& rng)
     const auto uniform = [&rng] (float lo, float hi) { return std::uniform_real_distribution<float> (lo, hi) (rng); };
     const auto pick = [&rng] (int count) { return std::uniform_int_distribution<int> (0, count - 1) (rng); };
 
-    p.center = uniform (70.0f, 18500.0f);
-    p.spread = uniform (0.0f, 100.0f);
-    p.formula = uniform (0.0f, 100.0f);
-    p.notches = pick (37);
-    p.delay = uniform (-10.0f, 10.0f);
-    p.lfoSpeed = uniform (-20.0f, 20.0f);
-    p.lfoShape = pick (3);
-    p.lfoBipolar = pick (2) == 1;
-    p.lfoAnchor = uniform (-10.0f, 10.0f);
-    p.fsShift = uniform (-20.0f, 20.0f);
-    p.fsShiftMode = pick (3);
-    p.fsRatio = pick (27);
-    p.fsMult = pick (24);
-    p.fsPhase = uniform (-180.0f, 180.0f);
-    p.fsWidth = uniform (0.0f, 100.0f);
-    p.fsFeedback = pick (2) == 1 ? 100.0f : uniform (0.0f, 100.0f);
-    p.fbGlobal = 100.0f;
-    p.chainMode = 2;
-    p.chainSquash = pick (2) == 1;
-    p.dlyStereo = uniform (-100.0f, 100.0f);
-    p.dlyStereoMS = pick (2) == 1;
-    p.globalWet = uniform (0.0f, 100.0f);
-    p.clipOn = pick (2) == 1;
-    p.dryLpPole24 = pick (2) == 1;
-    p.centerKeyFollow = pick (2) == 1;
-    p.fsKeyFollow = pick (2) == 1;
-    p.centerSnapScale = pick (11);
+    p.center.hz = uniform (70.0f, 18500.0f);
+    p.sweep.spread = uniform (0.0f, 100.0f);
+    p.sweep.formula = uniform (0.0f, 100.0f);
+    p.sweep.notches = pick (37);
+    p.delay.ms = uniform (-10.0f, 10.0f);
+    p.lfo.speedHz = uniform (-20.0f, 20.0f);
+    p.lfo.shape = pick (3);
+    p.lfo.centerLock = pick (2) == 1;
+    p.lfo.anchorMs = uniform (-10.0f, 10.0f);
+    p.shifter.shift = uniform (-20.0f, 20.0f);
+    p.shifter.mode = pick (3);
+    p.shifter.syncRatio = pick (27);
+    p.shifter.lrRatio = pick (24);
+    p.shifter.phaseDeg = uniform (-180.0f, 180.0f);
+    p.shifter.widthPercent = uniform (0.0f, 100.0f);
+    p.shifter.feedbackPercent = pick (2) == 1 ? 100.0f : uniform (0.0f, 100.0f);
+    p.matrix.fbGlobal = 100.0f;
+    p.chain.mode = 2;
+    p.chain.squash = pick (2) == 1;
+    p.delay.stereo = uniform (-100.0f, 100.0f);
+    p.delay.stereoMS = pick (2) == 1;
+    p.output.globalWet = uniform (0.0f, 100.0f);
+    p.output.clipOn = pick (2) == 1;
+    p.bandSplit.pole24 = pick (2) == 1;
+    p.center.keyFollow = pick (2) == 1;
+    p.shifter.keyFollow = pick (2) == 1;
+    p.center.snapScale = pick (11);
 
-    for (auto& s : p.slots)
+    for (auto& s : p.matrix.slots)
     {
         s.destination = pick (numDestinations);
         s.amount = pick (3) == 0 ? 100.0f * (pick (2) == 0 ? 1.0f : -1.0f) : uniform (-100.0f, 100.0f);

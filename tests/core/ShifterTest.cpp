@@ -14,10 +14,10 @@ namespace
 void shifterOnly (EngineFixture& f, int mode, float shift)
 {
     f.bareNotches();
-    f.params.notches = 0;
-    f.params.fsShiftOn = true;
-    f.params.fsShiftMode = mode;
-    f.params.fsShift = shift;
+    f.params.sweep.notches = 0;
+    f.params.shifter.on = true;
+    f.params.shifter.mode = mode;
+    f.params.shifter.shift = shift;
 }
 
 struct Spectrum
@@ -35,8 +35,8 @@ Spectrum shiftedSine (double sr, int mode, float shift, double input, int lrRati
 {
     EngineFixture f (sr);
     shifterOnly (f, mode, shift);
-    f.params.fsMult = lrRatio;
-    f.params.fsPhase = phase;
+    f.params.shifter.lrRatio = lrRatio;
+    f.params.shifter.phaseDeg = phase;
     f.prepare();
 
     const int length = static_cast<int> (sr);   // 1 s: whole-hertz frequencies fall on bins
@@ -99,34 +99,34 @@ TEST (ShifterControl, FrequencyFromModeKeysAndMatrix)
     ShifterControl c;
     c.prepare (48000.0);
     ShifterInputs in;
-    in.shift = 2.0f;
+    in.params.shift = 2.0f;
 
-    in.mode = shiftModeX20;
+    in.params.mode = shiftModeX20;
     EXPECT_DOUBLE_EQ (c.beginBlock (in, 512).frequencyHz, 40.0);
-    in.mode = shiftModeFree;
+    in.params.mode = shiftModeFree;
     EXPECT_DOUBLE_EQ (c.beginBlock (in, 512).frequencyHz, 2.0);
 
-    in.keyFollow = true;
+    in.followsNote = true;
     in.keyFollowHz = 123.0f;
     EXPECT_DOUBLE_EQ (c.beginBlock (in, 512).frequencyHz, 123.0);   // the knob has no say
 
-    in.mode = shiftModeSync;   // key follow ignored; 120 bpm · "2:1"
-    in.syncRatio = 23;
+    in.params.mode = shiftModeSync;   // key follow ignored; 120 bpm · "2:1"
+    in.params.syncRatio = 23;
     EXPECT_DOUBLE_EQ (c.beginBlock (in, 512).frequencyHz, 4.0);
 
-    in.mode = shiftModeFree;
-    in.keyFollow = false;
+    in.params.mode = shiftModeFree;
+    in.followsNote = false;
     in.shifterHzSum = 0.5f;
     EXPECT_DOUBLE_EQ (c.beginBlock (in, 512).frequencyHz, 12.0);
     in.globalLfoMult = 1.0f;   // × 4, clamped to ±400 Hz
     EXPECT_DOUBLE_EQ (c.beginBlock (in, 512).frequencyHz, 48.0);
-    in.shift = 20.0f;
-    in.mode = shiftModeX20;
+    in.params.shift = 20.0f;
+    in.params.mode = shiftModeX20;
     EXPECT_DOUBLE_EQ (c.beginBlock (in, 512).frequencyHz, 400.0);
 
     // a tempo of 0 in sync mode disables the shifter
     in = {};
-    in.mode = shiftModeSync;
+    in.params.mode = shiftModeSync;
     in.beatsPerSecond = 0.0;
     const auto s = c.beginBlock (in, 512);
     EXPECT_EQ (s.target, 0.0f);
@@ -138,8 +138,8 @@ TEST (ShifterControl, RelocationWhileAudibleFadesBeforeTheJump)
     ShifterControl c;
     c.prepare (48000.0);
     ShifterInputs in;
-    in.mode = shiftModeSync;
-    in.syncRatio = 18;   // 1:1
+    in.params.mode = shiftModeSync;
+    in.params.syncRatio = 18;   // 1:1
     in.hostLocked = true;
     in.beatsPerSecond = 2.0;
     in.ppq = 0.0;
@@ -167,8 +167,8 @@ TEST (ShifterControl, ResetAndResync)
     ShifterControl c;
     c.prepare (48000.0);
     ShifterInputs in;
-    in.shift = 3.0f;
-    in.lrRatio = 21;   // 2:1
+    in.params.shift = 3.0f;
+    in.params.lrRatio = 21;   // 2:1
     in.stageZeroGain = 1.0f;
 
     for (int b = 0; b < 7; ++b)
@@ -194,13 +194,13 @@ TEST (FrequencyShifter, SwitchingRampsOver15msWithoutAStep)
 {
     EngineFixture f;
     shifterOnly (f, shiftModeX20, 5.0f);
-    f.params.fsShiftOn = false;
+    f.params.shifter.on = false;
     f.prepare();
     auto l = EngineFixture::sine (200.0, 48000.0, 9600), r = l;
     std::vector<float> firstL (l.begin(), l.begin() + 2400), firstR (firstL);
     f.run (firstL, firstR);
 
-    f.params.fsShiftOn = true;
+    f.params.shifter.on = true;
     std::vector<float> secondL (l.begin() + 2400, l.end()), secondR (secondL);
     f.run (secondL, secondR);
     EXPECT_NEAR (f.engine->stage (0).shifter().crossfadeGain(), 1.0f, 1e-6f);
@@ -214,7 +214,7 @@ TEST (FrequencyShifter, WidthZeroSendsTheShiftedMidToBothSides)
 {
     EngineFixture f;
     shifterOnly (f, shiftModeX20, 5.0f);
-    f.params.fsWidth = 0.0f;
+    f.params.shifter.widthPercent = 0.0f;
     f.prepare();
     auto l = EngineFixture::sine (500.0, 48000.0, 9600);
     auto r = EngineFixture::sine (1300.0, 48000.0, 9600);
@@ -230,7 +230,7 @@ TEST (FrequencyShifter, FullFeedbackWithLoudInputStaysBounded)
 {
     EngineFixture f;
     shifterOnly (f, shiftModeX20, 5.0f);
-    f.params.fsFeedback = 100.0f;
+    f.params.shifter.feedbackPercent = 100.0f;
     f.shared.fbInputClamp = false;
     f.prepare();
     std::vector<float> l (48000, 3.0f), r (48000, -3.0f);
@@ -248,7 +248,7 @@ TEST (FrequencyShifter, TheSavedPhasesAreTheTrackers)
 {
     EngineFixture f;
     shifterOnly (f, shiftModeX20, 5.0f);
-    f.params.fsMult = 21;   // 2:1
+    f.params.shifter.lrRatio = 21;   // 2:1
     f.prepare();
     std::vector<float> l (4800, 0.0f), r (4800, 0.0f);
     f.run (l, r);
