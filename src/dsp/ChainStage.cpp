@@ -25,6 +25,14 @@ void ChainStage::clear() noexcept
         t.fill (0.0f);
 }
 
+bool ChainStage::followOrder (StageOrder wanted, bool running) noexcept
+{
+    if (wanted != order && (! running || ! freqShifter.isActive()))
+        order = wanted;
+
+    return order == wanted;
+}
+
 inline void ChainStage::writeAndReadTaps (float inL, float inR, const StageControls& c, float* tapA, float* tapB) noexcept
 {
     delayLine.write (inL, inR);
@@ -57,10 +65,10 @@ inline ChainStage::Outputs ChainStage::notchAndPeak (float hl, float hr, const f
     return o;
 }
 
-inline void ChainStage::storeTaps (const float* a, const float* g, const Outputs& o) noexcept
+inline void ChainStage::storeTaps (const float* a, const float* wet, const Outputs& o) noexcept
 {
     taps[0] = { a[0], a[1] };
-    taps[1] = { g[0], g[1] };
+    taps[1] = { wet[0], wet[1] };
     taps[2] = { o.notch[0], o.notch[1] };
     taps[3] = { o.peak[0], o.peak[1] };
     taps[4] = { o.out[0], o.out[1] };
@@ -69,18 +77,24 @@ inline void ChainStage::storeTaps (const float* a, const float* g, const Outputs
 void ChainStage::processSample (float& left, float& right, float feedbackL, float feedbackR, const StageControls& c,
                                 const StageBlock& b, const SectionRamp& ramp) noexcept
 {
-    float a[2], g[2];
-    writeAndReadTaps (left + feedbackL, right + feedbackR, c, a, g);
+    float a[2], wet[2];
+    writeAndReadTaps (left + feedbackL, right + feedbackR, c, a, wet);
+
+    const bool shifterFirst = shiftsFirst();
+    float g[2] { wet[0], wet[1] };   // the bank's input
+
+    if (shifterFirst)
+        freqShifter.process (g[0], g[1]);
 
     float hl = g[0], hr = g[1];
     bank.processSample (hl, hr, ramp);
 
     auto o = notchAndPeak (hl, hr, g, c, b.stereo && b.matrix->anyStereo);
 
-    if (freqShifter.isActive())
+    if (! shifterFirst && freqShifter.isActive())
         freqShifter.process (o.out[0], o.out[1]);
 
-    storeTaps (a, g, o);
+    storeTaps (a, wet, o);
     mixOutput (left, right, o.out, a, c, b);
 }
 
@@ -139,6 +153,27 @@ void ChainStage::readWetTaps (int n, const StageControls* controls) noexcept
         h[2 * s] = gL[s + 1];
         h[2 * s + 1] = gR[s + 1];
     }
+
+    wetRunShifted = shiftsFirst();
+
+    if (wetRunShifted)
+        shiftWetRun (gL.data() + 1, gR.data() + 1, n);
+}
+
+// The shifter-first order: the wet tap's run through the shifter becomes the bank's input.
+void ChainStage::shiftWetRun (const float* wetL, const float* wetR, int n) noexcept
+{
+    auto& [sL, sR] = shiftedWet;
+    std::copy_n (wetL, n, sL.begin() + 1);
+    std::copy_n (wetR, n, sR.begin() + 1);
+    freqShifter.processRun (sL.data() + 1, sR.data() + 1, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        h[2 * s] = sL[s + 1];
+        h[2 * s + 1] = sR[s + 1];
+    }
 }
 
 ORVANE_TARGET_CLONES
@@ -147,7 +182,7 @@ void ChainStage::finishWetRun (int n, const StageControls* controls, const float
 {
     const auto& m = *b.matrix;
     const bool phaser = b.stereo && m.anyStereo;
-    auto& [gL, gR] = tapRun[wetTap];
+    auto& [gL, gR] = wetRunShifted ? shiftedWet : tapRun[wetTap];
     auto& [notchL, notchR] = tapRun[notchTap];
     auto& [peakL, peakR] = tapRun[peakTap];
     auto& [outL, outR] = tapRun[outputTap];
@@ -165,7 +200,7 @@ void ChainStage::finishWetRun (int n, const StageControls* controls, const float
         outR[s + 1] = o.out[1];
     }
 
-    if (freqShifter.isActive())
+    if (! wetRunShifted && freqShifter.isActive())
         freqShifter.processRun (outL.data() + 1, outR.data() + 1, n);
 
     sumWetTapFeedback (n, values, m, lanes, stageIndex);
@@ -262,6 +297,14 @@ void ChainStage::processRun (float* left, float* right, int n, const StageContro
         h[2 * s + 1] = g[1];
     }
 
+    const bool shifterFirst = shiftsFirst();
+
+    if (shifterFirst)
+        shiftWetRun (gL.data(), gR.data(), n);
+
+    // the bank's input, one sample ahead of index 0 when it is the shifted wet tap
+    const float* inputL = shifterFirst ? shiftedWet[0].data() + 1 : gL.data();
+    const float* inputR = shifterFirst ? shiftedWet[1].data() + 1 : gR.data();
     bank.processRun (h.data(), n, ramp);
 
     const bool phaser = b.stereo && m.anyStereo;
@@ -278,7 +321,7 @@ void ChainStage::processRun (float* left, float* right, int n, const StageContro
             continue;
         }
 
-        const float g[2] { gL[s], gR[s] };
+        const float g[2] { inputL[s], inputR[s] };
         const auto o = notchAndPeak (h[2 * s], h[2 * s + 1], g, controls[i], phaser);
         outL[s] = o.out[0];
         outR[s] = o.out[1];
@@ -286,15 +329,16 @@ void ChainStage::processRun (float* left, float* right, int n, const StageContro
 
     // nothing reads the taps inside a feed-forward run: only the last sample's are kept
     const auto lastIndex = static_cast<std::size_t> (n - 1);
-    const float lastA[2] { aL[lastIndex], aR[lastIndex] }, lastG[2] { gL[lastIndex], gR[lastIndex] };
-    auto last = notchAndPeak (h[2 * lastIndex], h[2 * lastIndex + 1], lastG, controls[n - 1], phaser);
+    const float lastA[2] { aL[lastIndex], aR[lastIndex] }, lastWet[2] { gL[lastIndex], gR[lastIndex] };
+    const float lastInput[2] { inputL[lastIndex], inputR[lastIndex] };
+    auto last = notchAndPeak (h[2 * lastIndex], h[2 * lastIndex + 1], lastInput, controls[n - 1], phaser);
 
-    if (freqShifter.isActive())
+    if (! shifterFirst && freqShifter.isActive())
         freqShifter.processRun (outL.data(), outR.data(), n);
 
     last.out[0] = outL[lastIndex];
     last.out[1] = outR[lastIndex];
-    storeTaps (lastA, lastG, last);
+    storeTaps (lastA, lastWet, last);
 
     for (int i = 0; i < n; ++i)
     {

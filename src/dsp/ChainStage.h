@@ -6,11 +6,16 @@
 #include "dsp/FrequencyShifter.h"
 #include "dsp/ModMatrix.h"
 #include "dsp/StageDelayLine.h"
+#include "dsp/StageOrder.h"
 
 #include <array>
 
 // One stage of the chain: feedback into the delay line, the two taps, the notch bank, the
 // notch/peak outputs with the stereo phaser, the frequency shifter and the stage's output mix.
+// The shifter runs after the notch bank or, in the shifter-first order, on the wet tap before
+// it; then the bank's input, and with it the notch and peak outputs, are shifted. Either way
+// the dry and wet taps are read unshifted and the output tap is the stage's signal before its
+// output mix, so with the shifter silent both orders are one and the same path.
 namespace orvane
 {
 // Per-sample values every stage shares.
@@ -41,6 +46,11 @@ public:
 
     void prepare (double sampleRate);
     void clear() noexcept;   // states, delay line, shifter and taps (the feedback lanes clear apart)
+
+    // The order changes only while the stage cannot be heard to change: while its shifter is
+    // silent, or while the stage is not running (a stage is cleared before it runs again).
+    // Returns whether `wanted` is in place; until it is, the caller fades the shifter out.
+    bool followOrder (StageOrder wanted, bool running) noexcept;
 
     FrequencyShifter& shifter() noexcept { return freqShifter; }
     const FrequencyShifter& shifter() const noexcept { return freqShifter; }
@@ -87,7 +97,9 @@ private:
     using RunArray = std::array<float, maxRun + 1>;
     enum Tap { dryTap = 0, wetTap = 1, notchTap = 2, peakTap = 3, outputTap = 4 };
 
+    bool shiftsFirst() const noexcept { return order == StageOrder::shifterFirst && freqShifter.isActive(); }
     void readWetTaps (int numSamples, const StageControls*) noexcept;
+    void shiftWetRun (const float* wetL, const float* wetR, int numSamples) noexcept;
     void finishWetRun (int numSamples, const StageControls*, const float* slotValues, const StageBlock&, FeedbackLanes&,
                        int stageIndex) noexcept;
     void sumWetTapFeedback (int numSamples, const float* slotValues, const MatrixBlock&, FeedbackLanes&,
@@ -100,7 +112,7 @@ private:
     };
 
     static Outputs notchAndPeak (float hL, float hR, const float* g, const StageControls&, bool phaser) noexcept;
-    void storeTaps (const float* a, const float* g, const Outputs&) noexcept;
+    void storeTaps (const float* a, const float* wet, const Outputs&) noexcept;
     static void mixOutput (float& left, float& right, const float* out, const float* a, const StageControls&,
                            const StageBlock&) noexcept;
 
@@ -108,9 +120,12 @@ private:
     AllpassBank bank;
     FrequencyShifter freqShifter;
     Taps taps {};
+    StageOrder order = StageOrder::notchBankFirst;
+    bool wetRunShifted = false;   // the current feedback run's bank input went through the shifter
 
     std::array<std::array<RunArray, 2>, numTaps> tapRun {};
     std::array<std::array<float, maxRun>, 2> wetSum {};
+    std::array<RunArray, 2> shiftedWet {};   // the bank's input in the shifter-first order
     std::array<float, maxRun> clipped {}, slotRun {};
     std::array<float, 2 * maxRun> h {};   // interleaved left, right
     std::array<float, 8 * maxRun> lanesRun {};   // up to four stages' h side by side

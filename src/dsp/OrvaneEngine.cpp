@@ -227,8 +227,17 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
 
     const auto setup = shifterCtl.beginBlock (si, n);
 
-    for (auto& s : stages)
-        s.shifter().beginBlock (setup, n);
+    for (int k = 0; k < numStages; ++k)
+    {
+        auto& stage = stages[static_cast<std::size_t> (k)];
+        auto stageSetup = setup;
+
+        // a change of order waits for the shifter to fade out, as a switch-off does
+        if (! stage.followOrder (stageOrderFor (p.chain.topo, k), k < chainFade.activeStages()))
+            stageSetup.target = 0.0f;
+
+        stage.shifter().beginBlock (stageSetup, n);
+    }
 
     chainFade.beginBlock (p.chain.mode);
     b.stageLimit = p.chain.squash ? squashLimit : stageLimit;

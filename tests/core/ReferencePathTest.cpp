@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "params/ChoiceLists.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@ struct Case
     bool shifter;
     bool moving;     // centre automated between blocks, LFO moving the delay
     int hostBlock;
+    int topology;    // a stage topology choice: which stages run the shifter first
 };
 
 struct Stereo
@@ -55,7 +58,10 @@ Stereo render (const Case& c, bool reference)
     f.params.shifter.shift = 2.0f;
     f.params.shifter.feedbackPercent = 40.0f;
     f.params.matrix.fbGlobal = 70.0f;
+    f.params.chain.topo = c.topology;
     EngineFixture::setSlot (f.params, 0, dstLpHp, 100.0f, shapeStatic, 20.0f);   // band split on
+    // a bias, so that the notch and peak outputs weigh the bank's input and the bank's output apart
+    EngineFixture::setSlot (f.params, 5, dstPhaserBias, 30.0f);
 
     if (c.feedback)
     {
@@ -85,6 +91,9 @@ Stereo render (const Case& c, bool reference)
 
 std::vector<Case> allCases()
 {
+    // "PPPP", "SSSS" and "SPSP": notch bank first everywhere, shifter first everywhere, and
+    // mixed in x2 and x4. With the shifter off every order is the first one.
+    const std::vector<int> orders { 0, 1, 3 }, notchFirstOnly { 0 };
     std::vector<Case> cases;
 
     for (int chainMode : { 0, 1, 2 })
@@ -92,7 +101,8 @@ std::vector<Case> allCases()
             for (bool shifter : { false, true })
                 for (bool moving : { false, true })
                     for (int hostBlock : { 1, 7, 32, 512 })
-                        cases.push_back ({ chainMode, feedback, shifter, moving, hostBlock });
+                        for (int topology : shifter ? orders : notchFirstOnly)
+                            cases.push_back ({ chainMode, feedback, shifter, moving, hostBlock, topology });
 
     return cases;
 }
@@ -104,7 +114,8 @@ TEST (ReferencePath, EveryFastFormMatchesTheSampleBySamplePath)
     for (const auto& c : allCases())
     {
         SCOPED_TRACE (testing::Message() << "chain " << c.chainMode << " feedback " << c.feedback << " shifter "
-                                         << c.shifter << " moving " << c.moving << " block " << c.hostBlock);
+                                         << c.shifter << " moving " << c.moving << " block " << c.hostBlock
+                                         << " topology " << choices::StageTopoNames[c.topology]);
         const auto reference = render (c, true);
         const auto fast = render (c, false);
         float worst = 0.0f, peak = 0.0f;
