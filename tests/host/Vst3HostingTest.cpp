@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 using namespace orvane;
 
@@ -199,6 +201,76 @@ TEST_F (Vst3Hosting, DryAudioPassesUnchanged)
             ASSERT_EQ (output.getSample (c, i), input.getSample (c, i)) << "channel " << c << " sample " << i;
 }
 
+
+// The stage topology set as a host sets it reaches the engine: with the shifter on, "SSSS"
+// sounds unlike "PPPP"; with the shifter off the two are the same to the bit.
+TEST (Vst3StageTopology, ShifterFirstSoundsDifferentOnlyWithTheShifterOn)
+{
+    host::RenderSettings settings;
+    settings.sampleRate = sampleRate;
+    settings.blockSize = blockSize;
+
+    constexpr int length = 16 * blockSize;
+    juce::AudioBuffer<float> input (2, length);
+
+    for (int i = 0; i < length; ++i)
+    {
+        input.setSample (0, i, 0.4f * std::sin (0.057f * static_cast<float> (i)));
+        input.setSample (1, i, 0.3f * std::sin (0.031f * static_cast<float> (i)));
+    }
+
+    const auto render = [&] (float topology, float shifterOn)
+    {
+        auto loaded = host::loadVst3 (builtVst3(), sampleRate, blockSize);
+        juce::AudioBuffer<float> output;
+
+        if (loaded.instance == nullptr || ! host::prepareInstance (*loaded.instance, settings))
+        {
+            ADD_FAILURE() << loaded.error;
+            return output;
+        }
+
+        for (const auto& [id, value] : { std::pair { "stageTopo", topology }, std::pair { "fsShiftOn", shifterOn } })
+        {
+            auto* p = host::findParameter (*loaded.instance, id);
+
+            if (p == nullptr)
+            {
+                ADD_FAILURE() << id;
+                return output;
+            }
+
+            p->setValue (normalisedFor (parameterTable()[static_cast<size_t> (parameterIndex (id))], value));
+        }
+
+        host::renderThrough (*loaded.instance, settings, input, {}, output);
+        loaded.instance->releaseResources();
+        return output;
+    };
+
+    const auto largestDifference = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        float worst = 0.0f;
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                worst = std::max (worst, std::abs (a.getSample (c, i) - b.getSample (c, i)));
+
+        return worst;
+    };
+
+    constexpr float notchFirst = 0.0f, shifterFirst = 1.0f;   // "PPPP", "SSSS"
+    const auto shiftedP = render (notchFirst, 1.0f), shiftedS = render (shifterFirst, 1.0f);
+    const auto plainP = render (notchFirst, 0.0f), plainS = render (shifterFirst, 0.0f);
+    ASSERT_EQ (shiftedP.getNumSamples(), length);
+    ASSERT_EQ (shiftedS.getNumSamples(), length);
+    ASSERT_EQ (plainP.getNumSamples(), length);
+    ASSERT_EQ (plainS.getNumSamples(), length);
+
+    EXPECT_GT (largestDifference (shiftedP, shiftedS), 0.02f);
+    EXPECT_GT (plainP.getMagnitude (1, 0, length), 0.05f);
+    EXPECT_EQ (largestDifference (plainP, plainS), 0.0f);
+}
 
 TEST_F (Vst3Hosting, EditorOpensAndClosesAgainAndAgainWhileAudioRuns)
 {
