@@ -302,7 +302,7 @@ void ChainStage::processRun (float* left, float* right, int n, const StageContro
     if (shifterFirst)
         shiftWetRun (gL.data(), gR.data(), n);
 
-    // the bank's input, one sample ahead of index 0 when it is the shifted wet tap
+    // the bank's input: the wet tap, or its shifted copy, which starts at index 1 as in the feedback runs
     const float* inputL = shifterFirst ? shiftedWet[0].data() + 1 : gL.data();
     const float* inputR = shifterFirst ? shiftedWet[1].data() + 1 : gR.data();
     bank.processRun (h.data(), n, ramp);
