@@ -1,0 +1,265 @@
+// The Windows build, checked from the Linux one: its module needs nothing beyond Windows, and
+// under Wine its render tool loads its bundle, shows the same parameters and renders the same
+// audio as the Linux build does.
+#include "processor/ParameterTable.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+// A Windows render may differ from the Linux one by rounding only: the two builds' compilers
+// pick their own instructions (and the Linux build may run wider vector clones).
+constexpr double maxPeakDifferenceDb = -100.0;
+constexpr double silenceDb = -60.0;
+constexpr int toolTimeoutMs = 240000;
+
+juce::File linuxArtefacts() { return juce::File (ORVANE_LINUX_ARTEFACTS); }
+juce::File windowsArtefacts() { return juce::File (ORVANE_WINDOWS_ARTEFACTS); }
+juce::File windowsBundle() { return windowsArtefacts().getChildFile ("VST3/Orvane.vst3"); }
+juce::File windowsModule() { return windowsBundle().getChildFile ("Contents/x86_64-win/Orvane.vst3"); }
+juce::File resources() { return juce::File (ORVANE_RESOURCES_DIR); }
+
+// A path as a Windows program under Wine sees it: the root of the Linux file system is Z:.
+juce::String windowsPath (const juce::File& f) { return "Z:" + f.getFullPathName().replaceCharacter ('/', '\\'); }
+
+struct RunResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+RunResult run (const juce::StringArray& args, int channels = juce::ChildProcess::wantStdOut)
+{
+    juce::ChildProcess process;
+    RunResult r;
+
+    if (! process.start (args, channels))
+        return r;
+
+    r.output = process.readAllProcessOutput().removeCharacters ("\r");
+    process.waitForProcessToFinish (toolTimeoutMs);
+    r.exitCode = static_cast<int> (process.getExitCode());
+    return r;
+}
+
+RunResult runLinuxTool (juce::StringArray args)
+{
+    args.insertArray (0, { linuxArtefacts().getChildFile ("orvane-render").getFullPathName(), "--plugin",
+                           linuxArtefacts().getChildFile ("VST3/Orvane.vst3").getFullPathName(), "--quiet" });
+    return run (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+}
+
+// The Windows tool is given the bundle folder, as a user would: it finds the module inside.
+RunResult runWindowsTool (juce::StringArray args)
+{
+    // quiet, in the run's own prefix, without the Mono and Gecko installers' prompts
+    args.insertArray (0, { "env", "WINEPREFIX=" ORVANE_WINE_PREFIX, "WINEARCH=win64", "WINEDEBUG=-all",
+                           "WINEDLLOVERRIDES=mscoree,mshtml=", ORVANE_WINE, windowsPath (windowsArtefacts().getChildFile ("orvane-render.exe")),
+                           "--plugin", windowsPath (windowsBundle()), "--quiet" });
+    return run (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+}
+
+class WindowsBuild : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (windowsModule().existsAsFile()) << windowsModule().getFullPathName() << " was not built";
+        ASSERT_TRUE (linuxArtefacts().getChildFile ("orvane-render").existsAsFile());
+        folder = juce::File::createTempFile ("orvane-windows-test");
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override
+    {
+        if (folder != juce::File())
+            folder.deleteRecursively();
+    }
+
+    juce::File folder;
+};
+
+// ----------------------------------------------------------------------------------------
+// Windows' own libraries and nothing else: the compiler's runtime, threads and zlib are linked in.
+const std::set<juce::String> windowsSystemDlls {
+    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "crypt32.dll", "d2d1.dll", "dwrite.dll", "dxgi.dll", "gdi32.dll",
+    "imm32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "oleaut32.dll", "opengl32.dll", "rpcrt4.dll",
+    "setupapi.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "uxtheme.dll", "version.dll", "winhttp.dll",
+    "wininet.dll", "winmm.dll", "ws2_32.dll", "wsock32.dll", "avrt.dll", "dsound.dll", "ksuser.dll", "mfplat.dll"
+};
+
+juce::StringArray importedDlls (const juce::File& binary)
+{
+    const auto dump = run ({ ORVANE_MINGW_OBJDUMP, "-p", binary.getFullPathName() });
+    juce::StringArray dlls;
+
+    for (const auto& line : juce::StringArray::fromLines (dump.output))
+        if (line.trim().startsWith ("DLL Name:"))
+            dlls.add (line.fromFirstOccurrenceOf ("DLL Name:", false, false).trim().toLowerCase());
+
+    return dlls;
+}
+
+TEST_F (WindowsBuild, ItsBinariesImportOnlyWindowsSystemLibraries)
+{
+    for (const auto& binary : { windowsModule(), windowsArtefacts().getChildFile ("Standalone/Orvane.exe"),
+                                windowsArtefacts().getChildFile ("orvane-render.exe") })
+    {
+        SCOPED_TRACE (binary.getFileName().toStdString());
+        ASSERT_TRUE (binary.existsAsFile());
+        const auto dlls = importedDlls (binary);
+
+        // every module of this kind imports the kernel: without it the dump was not read
+        EXPECT_TRUE (dlls.contains ("kernel32.dll")) << dlls.joinIntoString (" ");
+
+        for (const auto& dll : dlls)
+            EXPECT_TRUE (windowsSystemDlls.count (dll) == 1) << dll << " is not part of Windows";
+    }
+}
+
+// ----------------------------------------------------------------------------------------
+juce::StringArray parameterLines (const RunResult& r)
+{
+    auto lines = juce::StringArray::fromLines (r.output.trim());
+    lines.removeEmptyStrings();
+    return lines;
+}
+
+TEST_F (WindowsBuild, ShowsTheSameParametersAsTheLinuxBuild)
+{
+    const auto linuxRun = runLinuxTool ({ "--list-params" });
+    const auto windowsRun = runWindowsTool ({ "--list-params" });
+    ASSERT_EQ (linuxRun.exitCode, 0) << linuxRun.output;
+    ASSERT_EQ (windowsRun.exitCode, 0) << windowsRun.output;
+
+    const auto linuxLines = parameterLines (linuxRun), windowsLines = parameterLines (windowsRun);
+    ASSERT_EQ (windowsLines.size(), linuxLines.size()) << windowsRun.output;
+
+    // index, ID, name, default text, range, unit: every column the same
+    for (int i = 0; i < linuxLines.size(); ++i)
+        EXPECT_EQ (windowsLines[i], linuxLines[i]) << "line " << i;
+
+    // and they are ours: every parameter of the table, once each, by its own ID and name
+    std::set<std::string> ids;
+
+    for (const auto& line : windowsLines)
+    {
+        const auto columns = juce::StringArray::fromTokens (line, "\t", {});
+        const int index = orvane::parameterIndex (columns[1].toStdString());
+
+        if (index >= 0)
+        {
+            ids.insert (columns[1].toStdString());
+            EXPECT_EQ (columns[2].toStdString(), orvane::parameterTable()[static_cast<size_t> (index)].name);
+        }
+    }
+
+    EXPECT_EQ (ids.size(), orvane::parameterTable().size());
+}
+
+// ----------------------------------------------------------------------------------------
+struct Setting
+{
+    const char* name;
+    std::vector<const char*> args;   // paths given relative to the resources folder start with '@'
+};
+
+const Setting settings[] {
+    { "Demo", { "--signal", "demo", "--preset", "@presets/Demo.orvane" } },
+    // four stages with the global feedback and two clipped feedback slots; choices by index
+    // (x4, DRY FB with Foldback, +-PHASER FB with Hard Clip)
+    { "FourStagesWithFeedback", { "--signal", "noise", "--seconds", "3", "--param", "chainMode=2", "--param", "fbGlobal=80",
+                                  "--param", "delay=2.5", "--param", "notches=24", "--param", "mxS1Dst=7", "--param",
+                                  "mxS1Lfo=8", "--param", "mxS1Amt=60", "--param", "mxS2Dst=0", "--param", "mxS2Lfo=9",
+                                  "--param", "mxS2Amt=50", "--param", "mxS2Rate=3" } },
+    { "ShifterAt100Hz", { "--signal", "sweep", "--seconds", "3", "--param", "fsShift=100", "--param", "fsFeedback=50",
+                          "--param", "fsWidth=100", "--param", "fsPhase=90" } },
+    { "ThirtySixNotchesSwept", { "--signal", "noise", "--seconds", "3", "--param", "notches=36", "--param", "spread=80",
+                                 "--automate", "center=150@0,9000@2.5" } },
+};
+
+class WindowsRender : public WindowsBuild, public testing::WithParamInterface<Setting>
+{
+};
+
+juce::AudioBuffer<float> readWav (const juce::File& f)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (f.createInputStream().release(), true));
+    juce::AudioBuffer<float> audio;
+
+    if (reader != nullptr)
+    {
+        audio.setSize (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    }
+
+    return audio;
+}
+
+double toDb (double gain) { return gain > 0.0 ? 20.0 * std::log10 (gain) : -std::numeric_limits<double>::infinity(); }
+
+double peakDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel)
+{
+    double peak = 0.0;
+
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        peak = std::max (peak, std::abs (static_cast<double> (a.getSample (channel, i)) - b.getSample (channel, i)));
+
+    return peak;
+}
+
+TEST_P (WindowsRender, MatchesTheLinuxRender)
+{
+    const auto& setting = GetParam();
+    const auto linuxOut = folder.getChildFile ("linux.wav"), windowsOut = folder.getChildFile ("windows.wav");
+
+    juce::StringArray linuxArgs, windowsArgs;
+
+    for (const juce::String arg : setting.args)
+    {
+        const auto resource = resources().getChildFile (arg.substring (1));
+        linuxArgs.add (arg.startsWith ("@") ? resource.getFullPathName() : arg);
+        windowsArgs.add (arg.startsWith ("@") ? windowsPath (resource) : arg);
+    }
+
+    linuxArgs.addArray ({ "--out", linuxOut.getFullPathName() });
+    windowsArgs.addArray ({ "--out", windowsPath (windowsOut) });
+
+    const auto linuxRun = runLinuxTool (linuxArgs);
+    ASSERT_EQ (linuxRun.exitCode, 0) << linuxRun.output;
+    const auto windowsRun = runWindowsTool (windowsArgs);
+    ASSERT_EQ (windowsRun.exitCode, 0) << windowsRun.output;
+
+    const auto expected = readWav (linuxOut), actual = readWav (windowsOut);
+    ASSERT_EQ (expected.getNumChannels(), 2);
+    ASSERT_EQ (actual.getNumChannels(), 2);
+    ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
+
+    // the setting makes sound, and a different sound on each side, so that a swapped or
+    // mono-summed Windows render could not pass
+    ASSERT_GT (toDb (expected.getMagnitude (0, 0, expected.getNumSamples())), silenceDb);
+    ASSERT_GT (toDb (peakDifference (expected, [&] {
+                   juce::AudioBuffer<float> swapped (2, expected.getNumSamples());
+                   swapped.copyFrom (0, 0, expected, 1, 0, expected.getNumSamples());
+                   swapped.copyFrom (1, 0, expected, 0, 0, expected.getNumSamples());
+                   return swapped;
+               }(), 0)), silenceDb);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const double difference = toDb (peakDifference (expected, actual, channel));
+        std::printf ("%s, channel %d: peak difference %s\n", setting.name, channel,
+                     std::isinf (difference) ? "none (exact)" : (juce::String (difference, 1) + " dBFS").toRawUTF8());
+        EXPECT_LT (difference, maxPeakDifferenceDb) << "channel " << channel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings, WindowsRender, testing::ValuesIn (settings),
+                          [] (const testing::TestParamInfo<Setting>& info) { return std::string (info.param.name); });
+} // namespace
