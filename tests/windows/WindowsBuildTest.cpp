@@ -47,21 +47,24 @@ RunResult run (const juce::StringArray& args, int channels = juce::ChildProcess:
     return r;
 }
 
-RunResult runLinuxTool (juce::StringArray args)
+RunResult runLinuxTool (const juce::StringArray& args)
 {
-    args.insertArray (0, { linuxArtefacts().getChildFile ("orvane-render").getFullPathName(), "--plugin",
-                           linuxArtefacts().getChildFile ("VST3/Orvane.vst3").getFullPathName(), "--quiet" });
-    return run (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    juce::StringArray command { linuxArtefacts().getChildFile ("orvane-render").getFullPathName(), "--plugin",
+                                linuxArtefacts().getChildFile ("VST3/Orvane.vst3").getFullPathName(), "--quiet" };
+    command.addArray (args);
+    return run (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
 }
 
 // The Windows tool is given the bundle folder, as a user would: it finds the module inside.
-RunResult runWindowsTool (juce::StringArray args)
+RunResult runWindowsTool (const juce::StringArray& args)
 {
     // quiet, in the run's own prefix, without the Mono and Gecko installers' prompts
-    args.insertArray (0, { "env", "WINEPREFIX=" ORVANE_WINE_PREFIX, "WINEARCH=win64", "WINEDEBUG=-all",
-                           "WINEDLLOVERRIDES=mscoree,mshtml=", ORVANE_WINE, windowsPath (windowsArtefacts().getChildFile ("orvane-render.exe")),
-                           "--plugin", windowsPath (windowsBundle()), "--quiet" });
-    return run (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    juce::StringArray command { "env", "WINEPREFIX=" ORVANE_WINE_PREFIX, "WINEARCH=win64", "WINEDEBUG=-all",
+                                "WINEDLLOVERRIDES=mscoree,mshtml=", ORVANE_WINE,
+                                windowsPath (windowsArtefacts().getChildFile ("orvane-render.exe")),
+                                "--plugin", windowsPath (windowsBundle()), "--quiet" };
+    command.addArray (args);
+    return run (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
 }
 
 class WindowsBuild : public testing::Test
@@ -177,8 +180,9 @@ const Setting settings[] {
                                   "--param", "delay=2.5", "--param", "notches=24", "--param", "mxS1Dst=7", "--param",
                                   "mxS1Lfo=8", "--param", "mxS1Amt=60", "--param", "mxS2Dst=0", "--param", "mxS2Lfo=9",
                                   "--param", "mxS2Amt=50", "--param", "mxS2Rate=3" } },
-    { "ShifterAt100Hz", { "--signal", "sweep", "--seconds", "3", "--param", "fsShift=100", "--param", "fsFeedback=50",
-                          "--param", "fsWidth=100", "--param", "fsPhase=90" } },
+    // 5 Hz in the x20 mode
+    { "ShifterAt100Hz", { "--signal", "sweep", "--seconds", "3", "--param", "fsShiftMode=0", "--param", "fsShift=5",
+                          "--param", "fsFeedback=50", "--param", "fsWidth=100", "--param", "fsPhase=90" } },
     { "ThirtySixNotchesSwept", { "--signal", "noise", "--seconds", "3", "--param", "notches=36", "--param", "spread=80",
                                  "--automate", "center=150@0,9000@2.5" } },
 };
