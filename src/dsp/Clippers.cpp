@@ -1,5 +1,6 @@
 #include "dsp/Clippers.h"
 
+#include "dsp/PortableMath.h"
 #include "dsp/TargetClones.h"
 #include "processor/ParameterMappings.h"
 
@@ -67,7 +68,7 @@ void processRun (ClipperType type, const float* x, int n, Memory& m, float t, fl
 float thresholdForRate (float rateHz) noexcept
 {
     const float e = std::clamp (RateCurve::toPosition (std::clamp (rateHz, 0.0f, RateCurve::maxRate)), 0.0f, 1.0f);
-    return std::pow (10.0f, -thresholdRangeDb * std::pow (1.0f - e, thresholdCurve) / 20.0f);
+    return portable::pow (10.0f, -thresholdRangeDb * portable::pow (1.0f - e, thresholdCurve) / 20.0f);
 }
 
 float makeUpFor (float t) noexcept

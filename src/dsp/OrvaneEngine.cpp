@@ -1,5 +1,6 @@
 #include "dsp/OrvaneEngine.h"
 
+#include "dsp/PortableMath.h"
 #include "dsp/DcBlocker.h"
 #include "dsp/DenormalGuard.h"
 #include "dsp/DspMath.h"
@@ -67,7 +68,7 @@ void OrvaneEngine::prepare (double newSampleRate, int chainMode)
     chainFade.prepare (sampleRate, chainMode);
     plan.reset();
     smoothedDelay = unsetDelay;
-    delayCoefficient = static_cast<float> (1.0 - std::exp (-1.0 / (delaySmoothingSeconds * sampleRate)));
+    delayCoefficient = static_cast<float> (1.0 - portable::exp (-1.0 / (delaySmoothingSeconds * sampleRate)));
 
     volumeClipper.prepare (sampleRate);
     matrix.prepare (sampleRate);
@@ -147,7 +148,7 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
     float center = keys.centerFor (p.centerKeyFollow, p.center, p.glideOnset, p.glideOffset, n, sampleRate);
 
     if (sum (dstCenter) != 0.0f)
-        center = dspmath::clampf (center * std::exp2 (centerOctaves * dspmath::clampf (sum (dstCenter), -1.0f, 1.0f)),
+        center = dspmath::clampf (center * portable::exp2 (centerOctaves * dspmath::clampf (sum (dstCenter), -1.0f, 1.0f)),
                                   minCenterHz, maxCenterHz);
 
     if (p.centerSnapScale >= 1)

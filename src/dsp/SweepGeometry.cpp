@@ -1,5 +1,6 @@
 #include "dsp/SweepGeometry.h"
 
+#include "dsp/PortableMath.h"
 #include "dsp/DspMath.h"
 #include "dsp/TargetClones.h"
 
@@ -22,10 +23,10 @@ inline void coefficientsAt (float f, float q, float sr, float& a1, float& a2) no
 {
     const float fc = dspmath::clampf (f, sweep::minCoefficientHz, sweep::maxCoefficientRatio * sr);
     const float w = static_cast<float> (dspmath::twoPi) * fc / sr;
-    const float alpha = std::sin (w) / (2.0f * q);
+    const float alpha = portable::sin (w) / (2.0f * q);
     const float norm = 1.0f / (1.0f + alpha);   // one division for both coefficients
     a2 = (1.0f - alpha) * norm;
-    a1 = -2.0f * std::cos (w) * norm;
+    a1 = -2.0f * portable::cos (w) * norm;
 }
 } // namespace
 
@@ -78,7 +79,7 @@ void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) no
     for (int i = 0; i < n; ++i)
     {
         position[static_cast<std::size_t> (i)] = positionAt (i, x, shape);
-        g.frequency[static_cast<std::size_t> (i)] = in.centerHz * std::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
+        g.frequency[static_cast<std::size_t> (i)] = in.centerHz * portable::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
     }
 
     // Widths from the neighbours in frequency order. The octave distance of two sections is

@@ -181,7 +181,7 @@ const Setting settings[] {
                                   "mxS1Lfo=8", "--param", "mxS1Amt=60", "--param", "mxS2Dst=0", "--param", "mxS2Lfo=9",
                                   "--param", "mxS2Amt=50", "--param", "mxS2Rate=3" } },
     // 5 Hz in the x20 mode
-    { "ShifterAt100Hz", { "--signal", "sweep", "--seconds", "3", "--param", "fsShiftMode=0", "--param", "fsShift=5",
+    { "ShifterAt100Hz", { "--signal", "noise", "--seconds", "3", "--param", "fsShiftMode=0", "--param", "fsShift=5",
                           "--param", "fsFeedback=50", "--param", "fsWidth=100", "--param", "fsPhase=90" } },
     { "ThirtySixNotchesSwept", { "--signal", "noise", "--seconds", "3", "--param", "notches=36", "--param", "spread=80",
                                  "--automate", "center=150@0,9000@2.5" } },
@@ -218,6 +218,14 @@ double peakDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffe
     return peak;
 }
 
+juce::AudioBuffer<float> swappedChannels (const juce::AudioBuffer<float>& stereo)
+{
+    juce::AudioBuffer<float> swapped (2, stereo.getNumSamples());
+    swapped.copyFrom (0, 0, stereo, 1, 0, stereo.getNumSamples());
+    swapped.copyFrom (1, 0, stereo, 0, 0, stereo.getNumSamples());
+    return swapped;
+}
+
 TEST_P (WindowsRender, MatchesTheLinuxRender)
 {
     const auto& setting = GetParam();
@@ -248,12 +256,7 @@ TEST_P (WindowsRender, MatchesTheLinuxRender)
     // the setting makes sound, and a different sound on each side, so that a swapped or
     // mono-summed Windows render could not pass
     ASSERT_GT (toDb (expected.getMagnitude (0, 0, expected.getNumSamples())), silenceDb);
-    ASSERT_GT (toDb (peakDifference (expected, [&] {
-                   juce::AudioBuffer<float> swapped (2, expected.getNumSamples());
-                   swapped.copyFrom (0, 0, expected, 1, 0, expected.getNumSamples());
-                   swapped.copyFrom (1, 0, expected, 0, 0, expected.getNumSamples());
-                   return swapped;
-               }(), 0)), silenceDb);
+    ASSERT_GT (toDb (peakDifference (expected, swappedChannels (expected), 0)), silenceDb);
 
     for (int channel = 0; channel < 2; ++channel)
     {
