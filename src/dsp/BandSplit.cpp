@@ -1,7 +1,7 @@
 #include "dsp/BandSplit.h"
 
 #include "dsp/DspMath.h"
-#include "dsp/TargetClones.h"
+#include "dsp/ForceInline.h"
 #include "processor/ParameterMappings.h"
 
 #include <cmath>

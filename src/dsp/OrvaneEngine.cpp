@@ -5,7 +5,7 @@
 #include "dsp/DspMath.h"
 #include "dsp/OutputClip.h"
 #include "dsp/ScaleTable.h"
-#include "dsp/TargetClones.h"
+#include "dsp/InstructionSet.h"
 #include "processor/ChoiceLists.h"
 
 #include <algorithm>
@@ -318,7 +318,6 @@ void OrvaneEngine::gatherTaps (int activeStages, FeedbackTaps& lanes) const noex
 // sample needs only its own previous one and the stage before's same one, so the stages of
 // a step are independent and their serial chains overlap, and one vector computes the
 // feedback of all of them.
-ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) noexcept
 {
     const int active = chainFade.activeStages();
@@ -391,7 +390,6 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
         chainFade.process (signals.left[static_cast<std::size_t> (i)], signals.right[static_cast<std::size_t> (i)]);
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexcept
 {
     const auto& m = matrixBlock;
@@ -444,7 +442,6 @@ void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexc
     }
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
 {
     float* l = signals.left.data();
@@ -467,7 +464,6 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
         chainFade.process (l[i], r[i]);
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::prepareControls (int count, const BlockParams& p, const BlockState& b) noexcept
 {
     const float msPerSample = sr / 1000.0f;
@@ -525,7 +521,6 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
     }
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from, int count) noexcept
 {
     const float* inL = channels[0] + from;
@@ -565,7 +560,6 @@ void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from
 
 // The output stage, one step over the whole run at a time: each step only looks at its own
 // sample (or its own state), so the order of samples within a step is all that counts.
-ORVANE_TARGET_CLONES
 void OrvaneEngine::finishOutput (float* const* channels, int numChannels, int from, int count, BlockState& b) noexcept
 {
     float* l = signals.left.data();
@@ -750,7 +744,7 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
             publishGeometry (plan.interpolated (static_cast<float> (end) / static_cast<float> (total)), end - from);
         }
 
-        renderChunk (channels, numChannels, from, to, p, b);
+        runOnTarget<&OrvaneEngine::renderChunk> (this, channels, numChannels, from, to, p, b);
         from = to;
     }
 
