@@ -2,7 +2,7 @@
 
 #include "dsp/PortableMath.h"
 #include "dsp/DspMath.h"
-#include "dsp/TargetClones.h"
+#include "dsp/ForceInline.h"
 #include "processor/ParameterMappings.h"
 
 #include <cmath>

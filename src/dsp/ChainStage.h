@@ -87,6 +87,8 @@ private:
     using RunArray = std::array<float, maxRun + 1>;
     enum Tap { dryTap = 0, wetTap = 1, notchTap = 2, peakTap = 3, outputTap = 4 };
 
+    void processRunBody (float* left, float* right, int numSamples, const StageControls* controls, const StageBlock&,
+                         const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
     void readWetTaps (int numSamples, const StageControls*) noexcept;
     void finishWetRun (int numSamples, const StageControls*, const float* slotValues, const StageBlock&, FeedbackLanes&,
                        int stageIndex) noexcept;

@@ -2,7 +2,7 @@
 
 #include "dsp/PortableMath.h"
 #include "dsp/DspMath.h"
-#include "dsp/TargetClones.h"
+#include "dsp/InstructionSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,14 +74,17 @@ void FrequencyShifter::beginBlock (const ShifterBlockSetup& s, int n) noexcept
     oscRight = { portable::cos (dspmath::twoPi * s.phaseRight), portable::sin (dspmath::twoPi * s.phaseRight) };
 }
 
-ORVANE_TARGET_CLONES
 void FrequencyShifter::process (float& left, float& right) noexcept
 {
-    processOne (left, right);
+    runOnTarget<&FrequencyShifter::processOne> (this, left, right);
 }
 
-ORVANE_TARGET_CLONES
 void FrequencyShifter::processRun (float* left, float* right, int n) noexcept
+{
+    runOnTarget<&FrequencyShifter::processRunBody> (this, left, right, n);
+}
+
+void FrequencyShifter::processRunBody (float* left, float* right, int n) noexcept
 {
     int i = 0;
 

@@ -6,7 +6,7 @@
 #include "dsp/DspMath.h"
 #include "dsp/OutputClip.h"
 #include "dsp/ScaleTable.h"
-#include "dsp/TargetClones.h"
+#include "dsp/InstructionSet.h"
 #include "processor/ChoiceLists.h"
 
 #include <algorithm>
@@ -319,7 +319,6 @@ void OrvaneEngine::gatherTaps (int activeStages, FeedbackTaps& lanes) const noex
 // sample needs only its own previous one and the stage before's same one, so the stages of
 // a step are independent and their serial chains overlap, and one vector computes the
 // feedback of all of them.
-ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) noexcept
 {
     const int active = chainFade.activeStages();
@@ -392,7 +391,6 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
         chainFade.process (signals.left[static_cast<std::size_t> (i)], signals.right[static_cast<std::size_t> (i)]);
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexcept
 {
     const auto& m = matrixBlock;
@@ -445,7 +443,6 @@ void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexc
     }
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
 {
     float* l = signals.left.data();
@@ -468,7 +465,6 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
         chainFade.process (l[i], r[i]);
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::prepareControls (int count, const BlockParams& p, const BlockState& b) noexcept
 {
     const float msPerSample = sr / 1000.0f;
@@ -526,7 +522,6 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
     }
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from, int count) noexcept
 {
     const float* inL = channels[0] + from;
@@ -566,7 +561,6 @@ void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from
 
 // The output stage, one step over the whole run at a time: each step only looks at its own
 // sample (or its own state), so the order of samples within a step is all that counts.
-ORVANE_TARGET_CLONES
 void OrvaneEngine::finishOutput (float* const* channels, int numChannels, int from, int count, BlockState& b) noexcept
 {
     float* l = signals.left.data();
@@ -751,7 +745,7 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
             publishGeometry (plan.interpolated (static_cast<float> (end) / static_cast<float> (total)), end - from);
         }
 
-        renderChunk (channels, numChannels, from, to, p, b);
+        runOnTarget<&OrvaneEngine::renderChunk> (this, channels, numChannels, from, to, p, b);
         from = to;
     }
 

@@ -2,7 +2,7 @@
 
 #include "dsp/PortableMath.h"
 #include "dsp/DspMath.h"
-#include "dsp/TargetClones.h"
+#include "dsp/InstructionSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +63,9 @@ float sectionPosition (int i, float x, float m) noexcept
     return positionAt (i, x, m);
 }
 
-ORVANE_TARGET_CLONES
-void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
+namespace
+{
+void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
 {
     const float spreadOctaves = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * in.spread / 100.0f;
     const float shape = in.formula / 100.0f;
@@ -137,5 +138,11 @@ void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) no
 
     if (n > 0)
         g.weight[static_cast<std::size_t> (n - 1)] *= lastWeight;
+}
+} // namespace
+
+void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
+{
+    runOnTarget<&computeGeometry> (in, sr, g);
 }
 } // namespace orvane
