@@ -187,6 +187,9 @@ const Setting settings[] {
                                  "--automate", "center=150@0,9000@2.5" } },
 };
 
+// CTest's names show the setting rather than its bytes
+void PrintTo (const Setting& s, std::ostream* os) { *os << s.name; }
+
 class WindowsRender : public WindowsBuild, public testing::WithParamInterface<Setting>
 {
 };
