@@ -15,7 +15,11 @@ set(CMAKE_RC_COMPILER ${ORVANE_MINGW_TRIPLE}-windres)
 # Libraries and headers come from the MinGW sysroot and from the private prefix where the set-up
 # builds libpng and libjpeg; programs are the build machine's own.
 if(NOT ORVANE_MINGW_LIBS)
-    set(ORVANE_MINGW_LIBS "$ENV{HOME}/.cache/orvane-mingw/root")
+    if(DEFINED ENV{ORVANE_MINGW_CACHE})
+        set(ORVANE_MINGW_LIBS "$ENV{ORVANE_MINGW_CACHE}/root")
+    else()
+        set(ORVANE_MINGW_LIBS "$ENV{HOME}/.cache/orvane-mingw/root")
+    endif()
 endif()
 set(CMAKE_FIND_ROOT_PATH /usr/${ORVANE_MINGW_TRIPLE} "${ORVANE_MINGW_LIBS}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
