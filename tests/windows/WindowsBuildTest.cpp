@@ -4,6 +4,7 @@
 #include "processor/ParameterTable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,69 @@ TEST_F (WindowsBuild, ShowsTheSameParametersAsTheLinuxBuild)
     }
 
     EXPECT_EQ (ids.size(), orvane::parameterTable().size());
+}
+
+// ----------------------------------------------------------------------------------------
+// The editor, built in process by each build's snapshot tool and painted after the same ticks.
+// Text is drawn by each system's own font rasteriser, and the spectrogram moves with time, so
+// the places compared are fills and faces away from both.
+struct Place
+{
+    const char* what;
+    int x, y;
+};
+
+const Place editorPlaces[] {
+    { "the lit x2 chain chip", 32, 70 },
+    { "the x1 chip", 24, 26 },
+    { "the top panel", 200, 130 },
+    { "the centre knob's face", 250, 90 },
+    { "the lower panel", 100, 420 },
+    { "the lit LFO shape button", 466, 372 },
+    { "the matrix tab's bar", 150, 590 },
+};
+
+constexpr int maxChannelDifference = 12;   // of 255: shading rounds differently, a wrong fill does not
+
+TEST_F (WindowsBuild, DrawsItsEditorAsTheLinuxBuildDoes)
+{
+    const auto linuxPicture = folder.getChildFile ("linux.png"), windowsPicture = folder.getChildFile ("windows.png");
+    const juce::StringArray common { "--signal", "noise", "--ticks", "30", "--theme", "0" };
+
+    juce::StringArray linuxCommand { "env", "HOME=" + folder.getFullPathName(),
+                                     linuxArtefacts().getChildFile ("orvane-snapshot").getFullPathName() };
+    linuxCommand.addArray (common);
+    linuxCommand.addArray ({ "--out", linuxPicture.getFullPathName() });
+    const auto linuxRun = run (linuxCommand, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    ASSERT_EQ (linuxRun.exitCode, 0) << linuxRun.output;
+
+    // Wine's window code wants an X display even for an editor that is never shown: a private one
+    juce::StringArray windowsCommand { "bash", ORVANE_WITH_DISPLAY, "env", "WINEPREFIX=" ORVANE_WINE_PREFIX, "WINEARCH=win64", "WINEDEBUG=-all",
+                                       "WINEDLLOVERRIDES=mscoree,mshtml=", ORVANE_WINE,
+                                       windowsPath (windowsArtefacts().getChildFile ("orvane-snapshot.exe")) };
+    windowsCommand.addArray (common);
+    windowsCommand.addArray ({ "--out", windowsPath (windowsPicture) });
+    const auto windowsRun = run (windowsCommand, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    ASSERT_EQ (windowsRun.exitCode, 0) << windowsRun.output;
+
+    const auto expected = juce::PNGImageFormat::loadFrom (linuxPicture);
+    const auto actual = juce::PNGImageFormat::loadFrom (windowsPicture);
+    ASSERT_TRUE (expected.isValid() && actual.isValid());
+    ASSERT_EQ (actual.getBounds(), expected.getBounds());
+
+    for (const auto& place : editorPlaces)
+    {
+        SCOPED_TRACE (place.what);
+        const auto e = expected.getPixelAt (place.x, place.y), a = actual.getPixelAt (place.x, place.y);
+        EXPECT_LE (std::abs (a.getRed() - e.getRed()), maxChannelDifference) << a.toString() << " vs " << e.toString();
+        EXPECT_LE (std::abs (a.getGreen() - e.getGreen()), maxChannelDifference) << a.toString() << " vs " << e.toString();
+        EXPECT_LE (std::abs (a.getBlue() - e.getBlue()), maxChannelDifference) << a.toString() << " vs " << e.toString();
+    }
+
+    // the places tell lit from unlit, so that a picture of one flat colour could not pass
+    const auto lit = expected.getPixelAt (editorPlaces[0].x, editorPlaces[0].y);
+    const auto unlit = expected.getPixelAt (editorPlaces[1].x, editorPlaces[1].y);
+    EXPECT_GT (std::abs (lit.getGreen() - unlit.getGreen()), 4 * maxChannelDifference);
 }
 
 // ----------------------------------------------------------------------------------------
