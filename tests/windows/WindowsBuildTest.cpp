@@ -1,6 +1,6 @@
-// The Windows build, checked from the Linux one: its module needs nothing beyond Windows, and
+// The Windows build, checked from the Linux one: its binaries need nothing beyond Windows, and
 // under Wine its render tool loads its bundle, shows the same parameters and renders the same
-// audio as the Linux build does.
+// audio as the Linux build does, and its editor paints as the Linux build's does.
 #include "processor/ParameterTable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -13,8 +13,8 @@
 
 namespace
 {
-// A Windows render may differ from the Linux one by rounding only: the two builds' compilers
-// pick their own instructions (and the Linux build may run wider vector clones).
+// Both builds run the same engine forms, chosen from the same processor, with the same block-rate
+// math, so their renders agree to the bit; the bound leaves room for rounding alone.
 constexpr double maxPeakDifferenceDb = -100.0;
 constexpr double silenceDb = -60.0;
 constexpr int toolTimeoutMs = 240000;
@@ -56,14 +56,19 @@ RunResult runLinuxTool (const juce::StringArray& args)
     return run (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
 }
 
+// A Windows tool under Wine: quiet, in the run's own prefix, without the Mono and Gecko
+// installers' prompts.
+juce::StringArray wineCommand (const char* tool)
+{
+    return { "env", "WINEPREFIX=" ORVANE_WINE_PREFIX, "WINEARCH=win64", "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
+             ORVANE_WINE, windowsPath (windowsArtefacts().getChildFile (tool)) };
+}
+
 // The Windows tool is given the bundle folder, as a user would: it finds the module inside.
 RunResult runWindowsTool (const juce::StringArray& args)
 {
-    // quiet, in the run's own prefix, without the Mono and Gecko installers' prompts
-    juce::StringArray command { "env", "WINEPREFIX=" ORVANE_WINE_PREFIX, "WINEARCH=win64", "WINEDEBUG=-all",
-                                "WINEDLLOVERRIDES=mscoree,mshtml=", ORVANE_WINE,
-                                windowsPath (windowsArtefacts().getChildFile ("orvane-render.exe")),
-                                "--plugin", windowsPath (windowsBundle()), "--quiet" };
+    auto command = wineCommand ("orvane-render.exe");
+    command.addArray ({ "--plugin", windowsPath (windowsBundle()), "--quiet" });
     command.addArray (args);
     return run (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
 }
@@ -201,9 +206,8 @@ TEST_F (WindowsBuild, DrawsItsEditorAsTheLinuxBuildDoes)
     ASSERT_EQ (linuxRun.exitCode, 0) << linuxRun.output;
 
     // Wine's window code wants an X display even for an editor that is never shown: a private one
-    juce::StringArray windowsCommand { "bash", ORVANE_WITH_DISPLAY, "env", "WINEPREFIX=" ORVANE_WINE_PREFIX, "WINEARCH=win64", "WINEDEBUG=-all",
-                                       "WINEDLLOVERRIDES=mscoree,mshtml=", ORVANE_WINE,
-                                       windowsPath (windowsArtefacts().getChildFile ("orvane-snapshot.exe")) };
+    juce::StringArray windowsCommand { "bash", ORVANE_WITH_DISPLAY };
+    windowsCommand.addArray (wineCommand ("orvane-snapshot.exe"));
     windowsCommand.addArray (common);
     windowsCommand.addArray ({ "--out", windowsPath (windowsPicture) });
     const auto windowsRun = run (windowsCommand, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);

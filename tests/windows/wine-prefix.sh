@@ -13,7 +13,11 @@ case "$action" in
     create)
         rm -rf "$WINEPREFIX"
         mkdir -p "$WINEPREFIX"
-        wineboot -i
+        # without the 32-bit loader wineboot reports a missing syswow64 helper: only shown on failure
+        if ! out=$(wineboot -i 2>&1); then
+            echo "$out" >&2
+            exit 1
+        fi
         # wineboot returns before the prefix's server has written everything
         wineserver -w
         ;;
