@@ -58,9 +58,9 @@ RunResult runLinuxTool (const juce::StringArray& args)
 
 // A Windows tool under Wine: quiet, in the run's own prefix, without the Mono and Gecko
 // installers' prompts.
-juce::StringArray wineCommand (const char* tool)
+juce::StringArray wineCommand (const char* tool, const juce::String& prefix = ORVANE_WINE_PREFIX)
 {
-    return { "env", "WINEPREFIX=" ORVANE_WINE_PREFIX, "WINEARCH=win64", "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
+    return { "env", "WINEPREFIX=" + prefix, "WINEARCH=win64", "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
              ORVANE_WINE, windowsPath (windowsArtefacts().getChildFile (tool)) };
 }
 
@@ -205,9 +205,13 @@ TEST_F (WindowsBuild, DrawsItsEditorAsTheLinuxBuildDoes)
     const auto linuxRun = run (linuxCommand, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
     ASSERT_EQ (linuxRun.exitCode, 0) << linuxRun.output;
 
-    // Wine's window code wants an X display even for an editor that is never shown: a private one
-    juce::StringArray windowsCommand { "bash", ORVANE_WITH_DISPLAY };
-    windowsCommand.addArray (wineCommand ("orvane-snapshot.exe"));
+    // Wine's window code wants an X display even for an editor that is never shown: a private one,
+    // with a prefix of its own, whose Wine desktop is started there (one started without a display
+    // by another test would leave the editor's window code waiting)
+    const auto prefix = folder.getChildFile ("prefix").getFullPathName();
+    juce::StringArray windowsCommand { "bash", ORVANE_WITH_DISPLAY, "bash", "-c", "bash \"$0\" create \"$1\" && shift && exec \"$@\"",
+                                       ORVANE_WINE_PREFIX_SCRIPT, prefix };
+    windowsCommand.addArray (wineCommand ("orvane-snapshot.exe", prefix));
     windowsCommand.addArray (common);
     windowsCommand.addArray ({ "--out", windowsPath (windowsPicture) });
     const auto windowsRun = run (windowsCommand, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
