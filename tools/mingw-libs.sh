@@ -67,7 +67,7 @@ fetch_source() {
     local uri name
     read -r uri name _ < <(uris_of "$package" | grep "\.orig\.tar\.")
     uri="${uri//\'/}"
-    /usr/lib/apt/apt-helper download-file "$uri" "$dir/dl/$name"
+    /usr/lib/apt/apt-helper -o APT::Sandbox::User="$(id -un)" download-file "$uri" "$dir/dl/$name"
     mkdir -p "$dir/src"
     tar -xf "$dir/dl/$name" -C "$dir/src" --strip-components=1
 }
