@@ -2,7 +2,8 @@
 
 #include "dsp/Float4.h"
 #include "dsp/Float8.h"
-#include "dsp/TargetClones.h"
+#include "dsp/ForceInline.h"
+#include "dsp/InstructionSet.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -45,8 +46,12 @@ void AllpassBank::reset() noexcept
         st = {};
 }
 
-ORVANE_TARGET_CLONES
 void AllpassBank::processSample (float& left, float& right, const SectionRamp& ramp) noexcept
+{
+    runOnTarget<&AllpassBank::processSampleBody> (this, left, right, ramp);
+}
+
+void AllpassBank::processSampleBody (float& left, float& right, const SectionRamp& ramp) noexcept
 {
     const auto& a1 = ramp.currentA1();
     const auto& a2 = ramp.currentA2();
@@ -156,8 +161,7 @@ inline void storePair (float* h, int s, LanesFor<banks> v) noexcept
 // Two consecutive sections, the second one sample behind the first: their recursions are
 // independent, so the processor overlaps them. Both weights stay above 0 over the run.
 template <bool ramping, bool unitWeights, std::size_t banks>
-ORVANE_TARGET_CLONES
-static void runPair (StereoSection<LanesFor<banks>>& firstSection, StereoSection<LanesFor<banks>>& secondSection, float* h, int n,
+ORVANE_ALWAYS_INLINE static void runPair (StereoSection<LanesFor<banks>>& firstSection, StereoSection<LanesFor<banks>>& secondSection, float* h, int n,
                      const SectionCoefficients& cj, const SectionCoefficients& ck, int rampSteps) noexcept
 {
     // local copies: the states stay in registers instead of being reloaded after every store
@@ -430,21 +434,18 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
         runSingle (pending);
 }
 
-ORVANE_TARGET_CLONES
 void AllpassBank::processRun (float* interleaved, int n, const SectionRamp& ramp) noexcept
 {
-    runBanks<1> ({ this }, interleaved, n, ramp);
+    runOnTarget<&AllpassBank::runBanks<1>> (std::array<AllpassBank*, 1> { this }, interleaved, n, ramp);
 }
 
-ORVANE_TARGET_CLONES
 void AllpassBank::processRuns (AllpassBank& first, AllpassBank& second, float* quad, int n, const SectionRamp& ramp) noexcept
 {
-    runBanks<2> ({ &first, &second }, quad, n, ramp);
+    runOnTarget<&AllpassBank::runBanks<2>> (std::array<AllpassBank*, 2> { &first, &second }, quad, n, ramp);
 }
 
-ORVANE_TARGET_CLONES
 void AllpassBank::processRuns (const std::array<AllpassBank*, 4>& banks, float* lanes, int n, const SectionRamp& ramp) noexcept
 {
-    runBanks<4> (banks, lanes, n, ramp);
+    runOnTarget<&AllpassBank::runBanks<4>> (banks, lanes, n, ramp);
 }
 } // namespace orvane

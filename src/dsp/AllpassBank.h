@@ -32,6 +32,8 @@ public:
                              const SectionRamp&) noexcept;
 
 private:
+    void processSampleBody (float& left, float& right, const SectionRamp&) noexcept;
+
     // Per section both channels' state side by side, so one sample's update of a section is two
     // loads and two stores: inputs {x1 L, x1 R, x2 L, x2 R} and input-minus-output differences
     // {d1 L, d1 R, d2 L, d2 R}.

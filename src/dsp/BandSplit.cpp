@@ -1,7 +1,8 @@
 #include "dsp/BandSplit.h"
 
+#include "dsp/PortableMath.h"
 #include "dsp/DspMath.h"
-#include "dsp/TargetClones.h"
+#include "dsp/ForceInline.h"
 #include "params/ParameterMappings.h"
 
 #include <cmath>
@@ -54,14 +55,14 @@ void BandSplit::Pair::clear() noexcept
 BandSplit::Biquad BandSplit::lowPass (float hz, float sr) noexcept
 {
     const float w = static_cast<float> (dspmath::twoPi) * dspmath::clampf (hz, minCutoffHz, maxCutoffRatio * sr) / sr;
-    const float cw = std::cos (w), alpha = std::sin (w) * butterworthAlpha, norm = 1.0f + alpha;
+    const float cw = portable::cos (w), alpha = portable::sin (w) * butterworthAlpha, norm = 1.0f + alpha;
     return { (1.0f - cw) / 2.0f / norm, (1.0f - cw) / norm, (1.0f - cw) / 2.0f / norm, -2.0f * cw / norm, (1.0f - alpha) / norm };
 }
 
 BandSplit::Biquad BandSplit::highPass (float hz, float sr) noexcept
 {
     const float w = static_cast<float> (dspmath::twoPi) * dspmath::clampf (hz, minCutoffHz, maxCutoffRatio * sr) / sr;
-    const float cw = std::cos (w), alpha = std::sin (w) * butterworthAlpha, norm = 1.0f + alpha;
+    const float cw = portable::cos (w), alpha = portable::sin (w) * butterworthAlpha, norm = 1.0f + alpha;
     return { (1.0f + cw) / 2.0f / norm, -(1.0f + cw) / norm, (1.0f + cw) / 2.0f / norm, -2.0f * cw / norm, (1.0f - alpha) / norm };
 }
 
@@ -94,10 +95,10 @@ void BandSplit::beginBlock (bool hasSlot, float amount, float rate, bool s24, in
     {
         hpTarget = maxHighPassHz * dspmath::clampf ((amount + 100.0f) / 200.0f, 0.0f, 1.0f);
         const float e = RateCurve::toPosition (dspmath::clampf (rate, 0.0f, RateCurve::maxRate));
-        lpTarget = e >= fullyOpenPosition ? restLowPassHz : maxHighPassHz * std::pow (lowPassSpan, e);
+        lpTarget = e >= fullyOpenPosition ? restLowPassHz : maxHighPassHz * portable::pow (lowPassSpan, e);
     }
 
-    const float a = 1.0f - std::exp (-static_cast<float> (n) / (static_cast<float> (smoothingSeconds) * sampleRate));
+    const float a = 1.0f - portable::exp (-static_cast<float> (n) / (static_cast<float> (smoothingSeconds) * sampleRate));
     hp += (hpTarget - hp) * a;
     lp += (lpTarget - lp) * a;
 

@@ -1,7 +1,7 @@
 #include "dsp/ChainStage.h"
 
 #include "dsp/DspMath.h"
-#include "dsp/TargetClones.h"
+#include "dsp/InstructionSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,7 +176,6 @@ void ChainStage::shiftWetRun (const float* wetL, const float* wetR, int n) noexc
     }
 }
 
-ORVANE_TARGET_CLONES
 void ChainStage::finishWetRun (int n, const StageControls* controls, const float* values, const StageBlock& b,
                                FeedbackLanes& lanes, int stageIndex) noexcept
 {
@@ -211,7 +210,7 @@ void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, con
 {
     readWetTaps (n, controls);
     bank.processRun (h.data(), n, ramp);
-    finishWetRun (n, controls, values, b, lanes, stageIndex);
+    runOnTarget<&ChainStage::finishWetRun> (this, n, controls, values, b, lanes, stageIndex);
 }
 
 // Stages' wet runs do not depend on each other, so two or four stages' banks share the
@@ -246,7 +245,7 @@ void ChainStage::beginRunsWithFeedback (const std::array<ChainStage*, count>& st
             for (std::size_t c = 0; c < 2; ++c)
                 stages[k]->h[2 * s + c] = shared[2 * count * s + 2 * k + c];
 
-        stages[k]->finishWetRun (n, controls, values, b, lanes, firstIndex + static_cast<int> (k));
+        runOnTarget<&ChainStage::finishWetRun> (stages[k], n, controls, values, b, lanes, firstIndex + static_cast<int> (k));
     }
 }
 
@@ -266,9 +265,14 @@ void ChainStage::endRunWithFeedback (int n) noexcept
             taps[j][c] = tapRun[j][c][last];
 }
 
-ORVANE_TARGET_CLONES
 void ChainStage::processRun (float* left, float* right, int n, const StageControls* controls, const StageBlock& b,
                              const SectionRamp& ramp, FeedbackLanes& lanes, int stageIndex) noexcept
+{
+    runOnTarget<&ChainStage::processRunBody> (this, left, right, n, controls, b, ramp, lanes, stageIndex);
+}
+
+void ChainStage::processRunBody (float* left, float* right, int n, const StageControls* controls, const StageBlock& b,
+                                 const SectionRamp& ramp, FeedbackLanes& lanes, int stageIndex) noexcept
 {
     const auto& m = *b.matrix;
     const bool decaying = m.numSampleSlots > 0;

@@ -98,6 +98,8 @@ private:
     enum Tap { dryTap = 0, wetTap = 1, notchTap = 2, peakTap = 3, outputTap = 4 };
 
     bool shiftsFirst() const noexcept { return order == StageOrder::shifterFirst && freqShifter.isActive(); }
+    void processRunBody (float* left, float* right, int numSamples, const StageControls* controls, const StageBlock&,
+                         const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
     void readWetTaps (int numSamples, const StageControls*) noexcept;
     void shiftWetRun (const float* wetL, const float* wetR, int numSamples) noexcept;
     void finishWetRun (int numSamples, const StageControls*, const float* slotValues, const StageBlock&, FeedbackLanes&,

@@ -1,6 +1,7 @@
 #include "dsp/Clippers.h"
 
-#include "dsp/TargetClones.h"
+#include "dsp/InstructionSet.h"
+#include "dsp/PortableMath.h"
 #include "params/ParameterMappings.h"
 
 #include <algorithm>
@@ -17,13 +18,19 @@ constexpr float maxMakeUp = 4.0f;
 
 namespace
 {
-// A separate cloned function over plain arrays: merged into the loop that gathers the
+// A separate per-target function over plain arrays: merged into the loop that gathers the
 // predecessors, the larger curves no longer vectorise.
 template <ClipperType type>
-ORVANE_TARGET_CLONES void meansOver (const float* previous, const float* x, int n, float t, float* out) noexcept
+void meansOverBody (const float* previous, const float* x, int n, float t, float* out) noexcept
 {
     for (int i = 0; i < n; ++i)
         out[i] = meanOf<type> (previous[i], x[i], t);
+}
+
+template <ClipperType type>
+void meansOver (const float* previous, const float* x, int n, float t, float* out) noexcept
+{
+    runOnTarget<&meansOverBody<type>> (previous, x, n, t, out);
 }
 
 using MeansOver = void (*) (const float*, const float*, int, float, float*) noexcept;
@@ -67,7 +74,7 @@ void processRun (ClipperType type, const float* x, int n, Memory& m, float t, fl
 float thresholdForRate (float rateHz) noexcept
 {
     const float e = std::clamp (RateCurve::toPosition (std::clamp (rateHz, 0.0f, RateCurve::maxRate)), 0.0f, 1.0f);
-    return std::pow (10.0f, -thresholdRangeDb * std::pow (1.0f - e, thresholdCurve) / 20.0f);
+    return portable::pow (10.0f, -thresholdRangeDb * portable::pow (1.0f - e, thresholdCurve) / 20.0f);
 }
 
 float makeUpFor (float t) noexcept

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/FastMath.h"
-#include "dsp/TargetClones.h"
+#include "dsp/ForceInline.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dsp/TargetClones.h"
+#include "dsp/ForceInline.h"
 
 // Branch-free float versions of log, log1p, exp and tanh for the feedback network's inner
 // loops. The library's versions are calls the compiler cannot vectorise and, for log1p in

@@ -1,7 +1,8 @@
 #include "dsp/FeedbackLanes.h"
 
 #include "dsp/FastMath.h"
-#include "dsp/TargetClones.h"
+#include "dsp/ForceInline.h"
+#include "dsp/InstructionSet.h"
 
 namespace orvane
 {
@@ -81,9 +82,14 @@ void FeedbackLanes::clearStage (int stage) noexcept
     }
 }
 
-ORVANE_TARGET_CLONES
 void FeedbackLanes::evaluate (const MatrixBlock& m, const int* first, int numFirst, const int* second, int numSecond,
                               const Inputs& in, float dcPole, Lanes& feedback) noexcept
+{
+    runOnTarget<&FeedbackLanes::evaluateBody> (this, m, first, numFirst, second, numSecond, in, dcPole, feedback);
+}
+
+void FeedbackLanes::evaluateBody (const MatrixBlock& m, const int* first, int numFirst, const int* second, int numSecond,
+                                  const Inputs& in, float dcPole, Lanes& feedback) noexcept
 {
     Lanes sum = in.base;
     addSlots (m, first, numFirst, in, memories, sum);

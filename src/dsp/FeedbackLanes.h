@@ -56,6 +56,9 @@ public:
     }
 
 private:
+    void evaluateBody (const MatrixBlock&, const int* first, int numFirst, const int* second, int numSecond,
+                       const Inputs&, float dcPole, Lanes& feedback) noexcept;
+
     std::array<std::array<clippers::Memory, numLanes>, numMatrixSlots> memories {};
     Lanes dcX1 {}, dcY1 {};
 };

@@ -1,7 +1,8 @@
 #include "dsp/FrequencyShifter.h"
 
+#include "dsp/PortableMath.h"
 #include "dsp/DspMath.h"
-#include "dsp/TargetClones.h"
+#include "dsp/InstructionSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,11 +44,11 @@ void FrequencyShifter::beginBlock (const ShifterBlockSetup& s, int n) noexcept
 {
     const double wl = dspmath::twoPi * s.frequencyHz / sampleRate;
     const double wr = dspmath::twoPi * s.frequencyHz * s.ratio / sampleRate;
-    rotLeft = { std::cos (wl), std::sin (wl) };
-    rotRight = { std::cos (wr), std::sin (wr) };
+    rotLeft = { portable::cos (wl), portable::sin (wl) };
+    rotRight = { portable::cos (wr), portable::sin (wr) };
 
-    const Rotor targetLeft { std::cos (s.phaseOffsetLeftDeg * degreesToRadians), std::sin (s.phaseOffsetLeftDeg * degreesToRadians) };
-    const Rotor targetRight { std::cos (s.phaseOffsetRightDeg * degreesToRadians), std::sin (s.phaseOffsetRightDeg * degreesToRadians) };
+    const Rotor targetLeft { portable::cos (s.phaseOffsetLeftDeg * degreesToRadians), portable::sin (s.phaseOffsetLeftDeg * degreesToRadians) };
+    const Rotor targetRight { portable::cos (s.phaseOffsetRightDeg * degreesToRadians), portable::sin (s.phaseOffsetRightDeg * degreesToRadians) };
 
     const bool offsetsMove = targetLeft.c != offsetLeft.c || targetLeft.s != offsetLeft.s
                              || targetRight.c != offsetRight.c || targetRight.s != offsetRight.s;
@@ -69,18 +70,21 @@ void FrequencyShifter::beginBlock (const ShifterBlockSetup& s, int n) noexcept
     width = s.width;
     feedback = s.feedback;
     target = s.target;
-    oscLeft = { std::cos (dspmath::twoPi * s.phaseLeft), std::sin (dspmath::twoPi * s.phaseLeft) };
-    oscRight = { std::cos (dspmath::twoPi * s.phaseRight), std::sin (dspmath::twoPi * s.phaseRight) };
+    oscLeft = { portable::cos (dspmath::twoPi * s.phaseLeft), portable::sin (dspmath::twoPi * s.phaseLeft) };
+    oscRight = { portable::cos (dspmath::twoPi * s.phaseRight), portable::sin (dspmath::twoPi * s.phaseRight) };
 }
 
-ORVANE_TARGET_CLONES
 void FrequencyShifter::process (float& left, float& right) noexcept
 {
-    processOne (left, right);
+    runOnTarget<&FrequencyShifter::processOne> (this, left, right);
 }
 
-ORVANE_TARGET_CLONES
 void FrequencyShifter::processRun (float* left, float* right, int n) noexcept
+{
+    runOnTarget<&FrequencyShifter::processRunBody> (this, left, right, n);
+}
+
+void FrequencyShifter::processRunBody (float* left, float* right, int n) noexcept
 {
     int i = 0;
 

@@ -42,6 +42,7 @@ public:
     void processRun (float* left, float* right, int numSamples) noexcept;
 
 private:
+    void processRunBody (float* left, float* right, int numSamples) noexcept;
     inline void processOne (float& left, float& right) noexcept;
     inline void combine (float& left, float& right, double reL, double imL, double reR, double imR) noexcept;
 

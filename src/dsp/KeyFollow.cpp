@@ -1,5 +1,6 @@
 #include "dsp/KeyFollow.h"
 
+#include "dsp/PortableMath.h"
 #include "dsp/DspMath.h"
 #include "dsp/ScaleTable.h"
 
@@ -46,7 +47,7 @@ float KeyFollow::centerFor (bool follow, float center, float onset, float offset
         return center;
     }
 
-    const double tau = std::log2 (frequencyForNote (note));
+    const double tau = portable::log2 (frequencyForNote (note));
 
     if (! initialised)
     {
@@ -77,7 +78,7 @@ float KeyFollow::centerFor (bool follow, float center, float onset, float offset
         current = target;
     }
 
-    return dspmath::clampf (static_cast<float> (std::exp2 (current) * (center / ratioReferenceHz)), minCenterHz, maxCenterHz);
+    return dspmath::clampf (static_cast<float> (portable::exp2 (current) * (center / ratioReferenceHz)), minCenterHz, maxCenterHz);
 }
 
 float KeyFollow::shifterFrequencyFor (int n, int scale, int root, int octave) noexcept
@@ -85,6 +86,6 @@ float KeyFollow::shifterFrequencyFor (int n, int scale, int root, int octave) no
     const float y = snapToScale (static_cast<float> (frequencyForNote (n)), scale, root);
     const long h = std::lround (noteForFrequency (y));
     const int pc = static_cast<int> (((h - root) % 12 + 12) % 12);
-    return shifterBaseHz * std::exp2 (static_cast<float> (octave)) * std::exp2 (static_cast<float> (pc) / 12.0f);
+    return shifterBaseHz * portable::exp2 (static_cast<float> (octave)) * portable::exp2 (static_cast<float> (pc) / 12.0f);
 }
 } // namespace orvane

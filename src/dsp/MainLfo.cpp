@@ -1,5 +1,6 @@
 #include "dsp/MainLfo.h"
 
+#include "dsp/PortableMath.h"
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +25,7 @@ float MainLfo::shapeValue (int s, double p) noexcept
         case LfoShape::triangle: return static_cast<float> (1.0 - std::abs (2.0 * p - 1.0));
         case LfoShape::tan:
         {
-            const double c = std::cos (dspmath::twoPi * p);
+            const double c = portable::cos (dspmath::twoPi * p);
             return static_cast<float> ((1.0 + std::tanh (-tanSteepness * c) / std::tanh (static_cast<double> (tanSteepness))) / 2.0);
         }
         case LfoShape::sine: break;
@@ -48,7 +49,7 @@ void MainLfo::beginBlock (const LfoBlockSetup& s) noexcept
     }
 
     if (s.globalLfoMult != 0.0f)
-        r = dspmath::clampf (r * std::exp2 (2.0f * s.globalLfoMult), -maxRateHz, maxRateHz);
+        r = dspmath::clampf (r * portable::exp2 (2.0f * s.globalLfoMult), -maxRateHz, maxRateHz);
 
     increment = static_cast<double> (r) / sampleRate;
 

@@ -1,5 +1,6 @@
 #include "dsp/ModMatrix.h"
 
+#include "dsp/PortableMath.h"
 #include <chrono>
 #include <cmath>
 
@@ -132,7 +133,7 @@ void ModMatrix::beginBlock (const MatrixParams& p, int n, const MatrixTransport&
     out.volumeMix = 0.0f;
     out.hasBandSplit = false;
 
-    const float multiplier = dspmath::clampf (std::exp2 (2.0f * globalLfoMult) * p.lfoSpeed, minMultiplier, maxMultiplier);
+    const float multiplier = dspmath::clampf (portable::exp2 (2.0f * globalLfoMult) * p.lfoSpeed, minMultiplier, maxMultiplier);
     const float feedbackTarget = dspmath::clampf (p.fbGlobal / 100.0f * dspmath::feedbackScaleFor (activeStages), 0.0f, 1.0f)
                                  * feedbackHeadroom;
 
@@ -202,7 +203,7 @@ void ModMatrix::beginBlock (const MatrixParams& p, int n, const MatrixTransport&
                                                        : ClipperType::none;
             e.increment = rate / sampleRate;
             e.smoothing = static_cast<float> (
-                1.0 - std::exp (-dspmath::twoPi * dspmath::clampd (smoothingPerHz * std::abs (rate), smoothingMinHz, smoothingMaxHz)
+                1.0 - portable::exp (-dspmath::twoPi * dspmath::clampd (smoothingPerHz * std::abs (rate), smoothingMinHz, smoothingMaxHz)
                                 / sampleRate));
             e.tap = tapFor (d);
             e.threshold = e.clipper != ClipperType::none ? clippers::thresholdForRate (sp.rate) : 1.0f;

@@ -1,11 +1,12 @@
 #include "dsp/OrvaneEngine.h"
 
+#include "dsp/PortableMath.h"
 #include "dsp/DcBlocker.h"
 #include "dsp/DenormalGuard.h"
 #include "dsp/DspMath.h"
 #include "dsp/OutputClip.h"
 #include "dsp/ScaleTable.h"
-#include "dsp/TargetClones.h"
+#include "dsp/InstructionSet.h"
 #include "params/ChoiceLists.h"
 #include "params/ParameterRanges.h"
 
@@ -65,7 +66,7 @@ void OrvaneEngine::prepare (double newSampleRate, int chainMode)
     chainFade.prepare (sampleRate, chainMode);
     plan.reset();
     smoothedDelay = unsetDelay;
-    delayCoefficient = static_cast<float> (1.0 - std::exp (-1.0 / (delaySmoothingSeconds * sampleRate)));
+    delayCoefficient = static_cast<float> (1.0 - portable::exp (-1.0 / (delaySmoothingSeconds * sampleRate)));
 
     volumeClipper.prepare (sampleRate);
     matrix.prepare (sampleRate);
@@ -146,7 +147,7 @@ void OrvaneEngine::applyDestinations (const BlockParams& p, const HostTransport&
     float center = keys.centerFor (centre.keyFollow, centre.hz, centre.glideOnset, centre.glideOffset, n, sampleRate);
 
     if (sum (dstCenter) != 0.0f)
-        center = dspmath::clampf (center * std::exp2 (centerOctaves * dspmath::clampf (sum (dstCenter), -1.0f, 1.0f)),
+        center = dspmath::clampf (center * portable::exp2 (centerOctaves * dspmath::clampf (sum (dstCenter), -1.0f, 1.0f)),
                                   minCenterHz, maxCenterHz);
 
     if (centre.snapScale >= 1)
@@ -317,7 +318,6 @@ void OrvaneEngine::gatherTaps (int activeStages, FeedbackTaps& lanes) const noex
 // sample needs only its own previous one and the stage before's same one, so the stages of
 // a step are independent and their serial chains overlap, and one vector computes the
 // feedback of all of them.
-ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) noexcept
 {
     const int active = chainFade.activeStages();
@@ -390,7 +390,6 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
         chainFade.process (signals.left[static_cast<std::size_t> (i)], signals.right[static_cast<std::size_t> (i)]);
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexcept
 {
     const auto& m = matrixBlock;
@@ -443,7 +442,6 @@ void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexc
     }
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
 {
     float* l = signals.left.data();
@@ -466,7 +464,6 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
         chainFade.process (l[i], r[i]);
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::prepareControls (int count, const BlockParams& p, const BlockState& b) noexcept
 {
     const float msPerSample = sr / 1000.0f;
@@ -524,7 +521,6 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
     }
 }
 
-ORVANE_TARGET_CLONES
 void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from, int count) noexcept
 {
     const float* inL = channels[0] + from;
@@ -564,7 +560,6 @@ void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from
 
 // The output stage, one step over the whole run at a time: each step only looks at its own
 // sample (or its own state), so the order of samples within a step is all that counts.
-ORVANE_TARGET_CLONES
 void OrvaneEngine::finishOutput (float* const* channels, int numChannels, int from, int count, BlockState& b) noexcept
 {
     float* l = signals.left.data();
@@ -749,7 +744,7 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
             publishGeometry (plan.interpolated (static_cast<float> (end) / static_cast<float> (total)), end - from);
         }
 
-        renderChunk (channels, numChannels, from, to, p, b);
+        runOnTarget<&OrvaneEngine::renderChunk> (this, channels, numChannels, from, to, p, b);
         from = to;
     }
 

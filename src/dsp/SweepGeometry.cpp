@@ -1,7 +1,8 @@
 #include "dsp/SweepGeometry.h"
 
+#include "dsp/PortableMath.h"
 #include "dsp/DspMath.h"
-#include "dsp/TargetClones.h"
+#include "dsp/InstructionSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +23,10 @@ inline void coefficientsAt (float f, float q, float sr, float& a1, float& a2) no
 {
     const float fc = dspmath::clampf (f, sweep::minCoefficientHz, sweep::maxCoefficientRatio * sr);
     const float w = static_cast<float> (dspmath::twoPi) * fc / sr;
-    const float alpha = std::sin (w) / (2.0f * q);
+    const float alpha = portable::sin (w) / (2.0f * q);
     const float norm = 1.0f / (1.0f + alpha);   // one division for both coefficients
     a2 = (1.0f - alpha) * norm;
-    a1 = -2.0f * std::cos (w) * norm;
+    a1 = -2.0f * portable::cos (w) * norm;
 }
 } // namespace
 
@@ -62,8 +63,9 @@ float sectionPosition (int i, float x, float m) noexcept
     return positionAt (i, x, m);
 }
 
-ORVANE_TARGET_CLONES
-void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
+namespace
+{
+void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
 {
     const float spreadOctaves = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * in.spread / 100.0f;
     const float shape = in.formula / 100.0f;
@@ -78,7 +80,7 @@ void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) no
     for (int i = 0; i < n; ++i)
     {
         position[static_cast<std::size_t> (i)] = positionAt (i, x, shape);
-        g.frequency[static_cast<std::size_t> (i)] = in.centerHz * std::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
+        g.frequency[static_cast<std::size_t> (i)] = in.centerHz * portable::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
     }
 
     // Widths from the neighbours in frequency order. The octave distance of two sections is
@@ -136,5 +138,11 @@ void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) no
 
     if (n > 0)
         g.weight[static_cast<std::size_t> (n - 1)] *= lastWeight;
+}
+} // namespace
+
+void computeSweepGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
+{
+    runOnTarget<&computeGeometry> (in, sr, g);
 }
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "dsp/SweepPlan.h"
 
+#include "dsp/PortableMath.h"
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +23,7 @@ float SweepPlan::smoothCount (int target, int n, double sr) noexcept
     if (smoothedCount < 0.0f)
         smoothedCount = t;
 
-    smoothedCount += (t - smoothedCount) * static_cast<float> (1.0 - std::exp (-n / (countSmoothingSeconds * sr)));
+    smoothedCount += (t - smoothedCount) * static_cast<float> (1.0 - portable::exp (-n / (countSmoothingSeconds * sr)));
 
     if (std::abs (smoothedCount - t) < countSnapBelow)
         smoothedCount = t;
@@ -32,7 +33,7 @@ float SweepPlan::smoothCount (int target, int n, double sr) noexcept
 
 bool SweepPlan::update (float centerHz, float s, float f, float x) noexcept
 {
-    const float l = std::log2 (centerHz);
+    const float l = portable::log2 (centerHz);
 
     if (! valid)
     {
@@ -60,7 +61,7 @@ bool SweepPlan::update (float centerHz, float s, float f, float x) noexcept
 SweepInputs SweepPlan::interpolated (float q) const noexcept
 {
     SweepInputs in;
-    in.centerHz = std::exp2 (oldLogCenter + q * (logCenter - oldLogCenter));
+    in.centerHz = portable::exp2 (oldLogCenter + q * (logCenter - oldLogCenter));
     in.spread = oldSpread + q * (spread - oldSpread);
     in.count = oldCount + q * (count - oldCount);
     in.formula = wrapFormula (oldFormula + q * formulaDelta);

@@ -9,6 +9,17 @@ namespace
 {
 const char* const hostStateTag = "VST3PluginState";
 const char* const componentTag = "IComponent";
+
+// The framework's VST3 hosting on Windows finds nothing given a bundle folder; it takes the
+// module inside it, which carries the bundle's own name. Elsewhere the folder is the module.
+juce::File moduleOf (const juce::File& bundle)
+{
+   #if JUCE_WINDOWS
+    if (bundle.isDirectory())
+        return bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName());
+   #endif
+    return bundle;
+}
 } // namespace
 
 LoadResult loadVst3 (const juce::File& bundle, double sampleRate, int blockSize)
@@ -23,7 +34,7 @@ LoadResult loadVst3 (const juce::File& bundle, double sampleRate, int blockSize)
 
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle.getFullPathName());
+    format.findAllTypesForFile (found, moduleOf (bundle).getFullPathName());
 
     if (found.isEmpty())
     {
