@@ -45,6 +45,13 @@ private:
 
     std::array<StoredSection, maxSections> states {};
 
+    // With one bank the wavefront takes up to 4 · waveGroups sections at once: three groups
+    // of four keep enough independent work in flight to hide a step's latency.
+    static constexpr int waveGroups = 3;
+
+    template <std::size_t banks>
+    struct Run;
+
     template <std::size_t banks>
     static void runBanks (const std::array<AllpassBank*, banks>&, float* h, int numSamples, const SectionRamp&) noexcept;
 };
