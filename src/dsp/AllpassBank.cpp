@@ -429,13 +429,12 @@ struct AllpassBank::Run
     // step-to-step chain short; the groups of a step overlap. The lanes of a section that has
     // no sample at a step (the wave filling and draining) keep their state.
 #if defined(__GNUC__)
-    template <int groups>
+    template <int groups, bool ramping>
     ORVANE_ALWAYS_INLINE void runWave (int first) const noexcept
     {
         using N = Float8::Native;
         using Mask = Float8::Mask;
         constexpr int depth = 4 * groups - 1;   // steps from a sample's entry to its exit
-        const bool ramping = remaining > 0;
 
         N x1[groups], x2[groups], d1[groups], d2[groups], out[groups];
         N a1[groups], a2[groups], w[groups], i1[groups], i2[groups], iw[groups], offset[groups];
@@ -474,7 +473,8 @@ struct AllpassBank::Run
 
         const N one = Float8::splat (1.0f).v, zero = N {}, length = Float8::splat (static_cast<float> (n)).v;
 
-        for (int t = 0; t < n + depth; ++t)
+        // One step; `masked` where some section has no sample (the wave filling or draining).
+        const auto step = [&] (int t, auto masked) ORVANE_INLINE_LAMBDA
         {
             N fresh {};
 
@@ -491,9 +491,6 @@ struct AllpassBank::Run
             for (int q = 1; q < groups; ++q)
                 in[q] = Float8::shiftInPair (out[q], out[q - 1]);
 
-            const bool steady = t >= depth && t < n;
-            const N now = Float8::splat (static_cast<float> (t)).v;
-
             for (int q = 0; q < groups; ++q)
             {
                 const N b = one - a2[q];
@@ -503,24 +500,24 @@ struct AllpassBank::Run
                 out[q] = in[q] * k + weightedRest;
                 const N d = b * in[q] + rest;
 
-                if (steady)
+                if constexpr (masked)
                 {
-                    x2[q] = x1[q];
-                    x1[q] = in[q];
-                    d2[q] = d1[q];
-                    d1[q] = d;
-                }
-                else
-                {
-                    const N sample = now - offset[q];
+                    const N sample = Float8::splat (static_cast<float> (t)).v - offset[q];
                     const Mask has = (sample >= zero) & (sample < length);
                     x2[q] = has ? x1[q] : x2[q];
                     x1[q] = has ? in[q] : x1[q];
                     d2[q] = has ? d1[q] : d2[q];
                     d1[q] = has ? d : d1[q];
                 }
+                else
+                {
+                    x2[q] = x1[q];
+                    x1[q] = in[q];
+                    d2[q] = d1[q];
+                    d1[q] = d;
+                }
 
-                if (ramping)
+                if constexpr (ramping)
                 {
                     a1[q] += i1[q];
                     a2[q] += i2[q];
@@ -533,7 +530,21 @@ struct AllpassBank::Run
                 h[2 * (t - depth)] = out[groups - 1][6];
                 h[2 * (t - depth) + 1] = out[groups - 1][7];
             }
-        }
+        };
+
+        constexpr std::true_type masked {};
+        constexpr std::false_type whole {};
+        const int steadyFrom = depth, steadyTo = std::max (n, depth);
+        int t = 0;
+
+        for (; t < steadyFrom; ++t)
+            step (t, masked);
+
+        for (; t < steadyTo; ++t)
+            step (t, whole);
+
+        for (; t < n + depth; ++t)
+            step (t, masked);
 
         for (int q = 0; q < groups; ++q)
             for (int p = 0; p < 4; ++p)
@@ -567,15 +578,23 @@ struct AllpassBank::Run
         constexpr int wide = 4 * waveGroups;
         int done = 0;
 
+        const auto wave = [this] (int first, auto groups) ORVANE_INLINE_LAMBDA
+        {
+            if (remaining > 0)
+                runWave<groups, true> (first);
+            else
+                runWave<groups, false> (first);
+        };
+
         while (positiveStretch (j + done, wide) == wide)
         {
-            runWave<waveGroups> (j + done);
+            wave (j + done, std::integral_constant<int, waveGroups> {});
             done += wide;
         }
 
         if (positiveStretch (j + done, 8) == 8)
         {
-            runWave<2> (j + done);
+            wave (j + done, std::integral_constant<int, 2> {});
             done += 8;
         }
 
