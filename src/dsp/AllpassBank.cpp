@@ -40,6 +40,11 @@ struct Section
 
 } // namespace
 
+void AllpassBank::prepare (double) noexcept
+{
+    reset();
+}
+
 void AllpassBank::reset() noexcept
 {
     for (auto& st : states)

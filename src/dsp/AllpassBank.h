@@ -12,6 +12,8 @@ namespace orvane
 class AllpassBank
 {
 public:
+    // The states need no buffers, whatever the rate: preparing is resetting.
+    void prepare (double sampleRate) noexcept;
     void reset() noexcept;
 
     // One sample through the active sections at the ramp's current values.

@@ -11,11 +11,12 @@ namespace orvane
 void ChainStage::prepare (double sampleRate)
 {
     delayLine.prepare (sampleRate);
+    bank.prepare (sampleRate);
     freqShifter.prepare (sampleRate);
-    clear();
+    reset();
 }
 
-void ChainStage::clear() noexcept
+void ChainStage::reset() noexcept
 {
     delayLine.reset();
     bank.reset();
@@ -78,7 +79,7 @@ void ChainStage::processSample (float& left, float& right, float feedbackL, floa
     auto o = notchAndPeak (hl, hr, g, c, b.stereo && b.matrix->anyStereo);
 
     if (freqShifter.isActive())
-        freqShifter.process (o.out[0], o.out[1]);
+        freqShifter.processSample (o.out[0], o.out[1]);
 
     storeTaps (a, g, o);
     mixOutput (left, right, o.out, a, c, b);

@@ -40,7 +40,7 @@ public:
     using Taps = std::array<std::array<float, 2>, numTaps>;
 
     void prepare (double sampleRate);
-    void clear() noexcept;   // states, delay line, shifter and taps (the feedback lanes clear apart)
+    void reset() noexcept;   // states, delay line, shifter and taps (the feedback lanes clear apart)
 
     FrequencyShifter& shifter() noexcept { return freqShifter; }
     const FrequencyShifter& shifter() const noexcept { return freqShifter; }

@@ -73,7 +73,7 @@ void FrequencyShifter::beginBlock (const ShifterBlockSetup& s, int n) noexcept
     oscRight = { std::cos (dspmath::twoPi * s.phaseRight), std::sin (dspmath::twoPi * s.phaseRight) };
 }
 
-void FrequencyShifter::process (float& left, float& right) noexcept
+void FrequencyShifter::processSample (float& left, float& right) noexcept
 {
     runOnTarget<&FrequencyShifter::processOne> (this, left, right);
 }

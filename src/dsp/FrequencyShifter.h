@@ -35,7 +35,7 @@ public:
     bool isActive() const noexcept { return gain > activeGainFloor || target > 0.0f; }
     float crossfadeGain() const noexcept { return static_cast<float> (gain); }
 
-    void process (float& left, float& right) noexcept;
+    void processSample (float& left, float& right) noexcept;
 
     // A run of samples, stopping where the shifter falls silent; in one loop the processor
     // overlaps one sample's Hilbert sections with the next one's.
