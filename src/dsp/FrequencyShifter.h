@@ -44,12 +44,18 @@ public:
 private:
     void processRunBody (float* left, float* right, int numSamples) noexcept;
     inline void processOne (float& left, float& right) noexcept;
+    inline void hilbertTwo (const float* left, const float* right, double out[2][4]) noexcept;
     inline void combine (float& left, float& right, double reL, double imL, double reR, double imR) noexcept;
 
     struct Rotor
     {
         double c = 1.0, s = 0.0;
     };
+
+    static constexpr int oscillatorStretch = 32;   // samples whose oscillator values come at once
+    static void oscillatorRun (const Rotor& start, const Rotor& rotation, int count, Rotor* out) noexcept;
+    inline void mixShifted (float& left, float& right, double reL, double imL, double reR, double imR, const Rotor& oscL,
+                            const Rotor& oscR) noexcept;
 
     double sampleRate = 44100.0;
     HilbertPair hilbert;   // both sides
