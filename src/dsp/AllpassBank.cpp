@@ -581,6 +581,10 @@ struct AllpassBank::Run
             return 0;
 
         constexpr int wide = 4 * waveGroups;
+
+        // a ramping wave carries its coefficients' increments too: with AVX2's sixteen
+        // registers two groups spill less than three
+        const bool narrow = remaining > 0 && activeInstructionSet() != InstructionSet::avx512;
         int done = 0;
 
         const auto wave = [this] (int first, auto groups) ORVANE_INLINE_LAMBDA
@@ -591,16 +595,19 @@ struct AllpassBank::Run
                 runWave<groups, false> (first);
         };
 
-        while (positiveStretch (j + done, wide) == wide)
+        while (! narrow && positiveStretch (j + done, wide) == wide)
         {
             wave (j + done, std::integral_constant<int, waveGroups> {});
             done += wide;
         }
 
-        if (positiveStretch (j + done, 8) == 8)
+        while (positiveStretch (j + done, 8) == 8)
         {
             wave (j + done, std::integral_constant<int, 2> {});
             done += 8;
+
+            if (! narrow)
+                break;
         }
 
         return done;
