@@ -40,6 +40,11 @@ struct Section
 
 } // namespace
 
+void AllpassBank::prepare (double) noexcept
+{
+    reset();
+}
+
 void AllpassBank::reset() noexcept
 {
     for (auto& st : states)
@@ -229,43 +234,53 @@ ORVANE_ALWAYS_INLINE static void runPair (StereoSection<LanesFor<banks>>& firstS
     secondSection = k;
 }
 
-// The run for one bank, two side by side in the vector lanes the single bank leaves idle, or
-// four in eight lanes.
+// One run of one, two or four banks, its steps as named functions. With one bank the lanes
+// it leaves idle take further sections instead: see runWave.
 template <std::size_t banks>
-ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, banks>& bank, float* h, int n,
-                                                const SectionRamp& ramp) noexcept
+struct AllpassBank::Run
 {
-    if (n <= 0)
-        return;
+    using V = LanesFor<banks>;
+    static constexpr int stride = 2 * static_cast<int> (banks);   // floats a sample
 
-    constexpr int stride = 2 * static_cast<int> (banks);   // floats a sample
-
+    const std::array<AllpassBank*, banks>& bank;
+    float* h;
+    const int n;
+    const SectionRamp& ramp;
     const int remaining = ramp.remainingSteps();
 
-    const auto weightAt = [&ramp] (int j, int steps) ORVANE_INLINE_LAMBDA { return ramp.mixAfter (j, steps); };
+    ORVANE_ALWAYS_INLINE float weightAt (int j, int steps) const noexcept { return ramp.mixAfter (j, steps); }
+
+    ORVANE_ALWAYS_INLINE bool positiveThroughout (int j) const noexcept
+    {
+        return weightAt (j, 1) > 0.0f && weightAt (j, n) > 0.0f;
+    }
+
+    ORVANE_ALWAYS_INLINE StoredSection& stored (std::size_t b, std::size_t i) const noexcept { return bank[b]->states[i]; }
 
     // channel 0 is left, 1 right
-    const auto load = [&bank] (int b, int channel, std::size_t i) ORVANE_INLINE_LAMBDA
+    ORVANE_ALWAYS_INLINE Section load (int b, int channel, std::size_t i) const noexcept
     {
-        const auto& st = bank[static_cast<std::size_t> (b)]->states[i];
+        const auto& st = stored (static_cast<std::size_t> (b), i);
         const auto c = static_cast<std::size_t> (channel);
         return Section { st.x[c], st.x[c + 2], st.d[c], st.d[c + 2] };
-    };
-    const auto save = [&bank] (int b, int channel, std::size_t i, const Section& s) ORVANE_INLINE_LAMBDA
+    }
+
+    ORVANE_ALWAYS_INLINE void save (int b, int channel, std::size_t i, const Section& s) const noexcept
     {
-        auto& st = bank[static_cast<std::size_t> (b)]->states[i];
+        auto& st = stored (static_cast<std::size_t> (b), i);
         const auto c = static_cast<std::size_t> (channel);
         st.x[c] = s.x1; st.x[c + 2] = s.x2; st.d[c] = s.d1; st.d[c + 2] = s.d2;
-    };
-    const auto coefficients = [&ramp] (std::size_t i) ORVANE_INLINE_LAMBDA
+    }
+
+    ORVANE_ALWAYS_INLINE SectionCoefficients coefficients (std::size_t i) const noexcept
     {
         return SectionCoefficients { ramp.currentA1()[i], ramp.currentA2()[i], ramp.currentMix()[i],
                                      ramp.incA1()[i], ramp.incA2()[i], ramp.incMix()[i] };
-    };
+    }
 
     // A section whose weight is 0 at some sample keeps its state untouched there: it runs
     // alone, sample by sample, with the check.
-    const auto runChecked = [&] (int j) ORVANE_INLINE_LAMBDA
+    ORVANE_ALWAYS_INLINE void runChecked (int j) const noexcept
     {
         const auto i = static_cast<std::size_t> (j);
 
@@ -286,13 +301,11 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
 
                 save (b, c, i, section);
             }
-    };
+    }
 
-    // A section alone, weight above 0 throughout.
     // A section's stored state straight into the vector form: x1, d1 in lanes 0, 1 (what the
     // upper lanes carry is never stored back).
-    using V = LanesFor<banks>;
-    const auto loadStereo = [&bank] (std::size_t i) ORVANE_INLINE_LAMBDA
+    ORVANE_ALWAYS_INLINE StereoSection<V> loadStereo (std::size_t i) const noexcept
     {
         if constexpr (banks == 4)
         {
@@ -301,8 +314,8 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
 
             for (std::size_t b = 0; b < banks; ++b)
             {
-                x[b] = Float4::load (bank[b]->states[i].x);
-                d[b] = Float4::load (bank[b]->states[i].d);
+                x[b] = Float4::load (stored (b, i).x);
+                d[b] = Float4::load (stored (b, i).d);
             }
 
             return StereoSection<V> { V::join (Float4::lowerPairs (x[0], x[1]), Float4::lowerPairs (x[2], x[3])),
@@ -312,13 +325,11 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
         }
         else
         {
-            const auto& first = bank[0]->states[i];
-            const Float4 x = Float4::load (first.x), d = Float4::load (first.d);
+            const Float4 x = Float4::load (stored (0, i).x), d = Float4::load (stored (0, i).d);
 
             if constexpr (banks == 2)
             {
-                const auto& second = bank[1]->states[i];
-                const Float4 x2 = Float4::load (second.x), d2 = Float4::load (second.d);
+                const Float4 x2 = Float4::load (stored (1, i).x), d2 = Float4::load (stored (1, i).d);
                 return StereoSection<V> { Float4::lowerPairs (x, x2), Float4::upperPairs (x, x2), Float4::lowerPairs (d, d2),
                                           Float4::upperPairs (d, d2) };
             }
@@ -327,8 +338,9 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
                 return StereoSection<V> { x, Float4::upperPair (x), d, Float4::upperPair (d) };
             }
         }
-    };
-    const auto saveStereo = [&bank] (std::size_t i, const StereoSection<V>& st) ORVANE_INLINE_LAMBDA
+    }
+
+    ORVANE_ALWAYS_INLINE void saveStereo (std::size_t i, const StereoSection<V>& st) const noexcept
     {
         if constexpr (banks == 4)
         {
@@ -338,26 +350,27 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
             for (std::size_t half = 0; half < 2; ++half)
             {
                 const auto& [x1, x2, d1, d2] = halves[half];
-                Float4::lowerPairs (x1, x2).store (bank[2 * half]->states[i].x);
-                Float4::lowerPairs (d1, d2).store (bank[2 * half]->states[i].d);
-                Float4::upperPairs (x1, x2).store (bank[2 * half + 1]->states[i].x);
-                Float4::upperPairs (d1, d2).store (bank[2 * half + 1]->states[i].d);
+                Float4::lowerPairs (x1, x2).store (stored (2 * half, i).x);
+                Float4::lowerPairs (d1, d2).store (stored (2 * half, i).d);
+                Float4::upperPairs (x1, x2).store (stored (2 * half + 1, i).x);
+                Float4::upperPairs (d1, d2).store (stored (2 * half + 1, i).d);
             }
         }
         else
         {
-            Float4::lowerPairs (st.x1, st.x2).store (bank[0]->states[i].x);
-            Float4::lowerPairs (st.d1, st.d2).store (bank[0]->states[i].d);
+            Float4::lowerPairs (st.x1, st.x2).store (stored (0, i).x);
+            Float4::lowerPairs (st.d1, st.d2).store (stored (0, i).d);
 
             if constexpr (banks == 2)
             {
-                Float4::upperPairs (st.x1, st.x2).store (bank[1]->states[i].x);
-                Float4::upperPairs (st.d1, st.d2).store (bank[1]->states[i].d);
+                Float4::upperPairs (st.x1, st.x2).store (stored (1, i).x);
+                Float4::upperPairs (st.d1, st.d2).store (stored (1, i).d);
             }
         }
-    };
+    }
 
-    const auto runSingle = [&] (int j) ORVANE_INLINE_LAMBDA
+    // A section alone, weight above 0 throughout.
+    ORVANE_ALWAYS_INLINE void runSingle (int j) const noexcept
     {
         const auto i = static_cast<std::size_t> (j);
         auto st = loadStereo (i);   // a local, kept in registers
@@ -374,18 +387,19 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
         }
 
         saveStereo (i, st);
-    };
+    }
 
-    const auto runTwo = [&] (int j) ORVANE_INLINE_LAMBDA
+    ORVANE_ALWAYS_INLINE void runTwo (int j) const noexcept
     {
         const auto i = static_cast<std::size_t> (j);
         auto first = loadStereo (i), second = loadStereo (i + 1);
+        const auto& mix = ramp.currentMix();
 
         // settled sections of full weight (most of them) skip the weighted mix
-        const bool unit = remaining == 0 && ramp.currentMix()[i] == 1.0f && ramp.currentMix()[i + 1] == 1.0f;
+        const bool unit = remaining == 0 && mix[i] == 1.0f && mix[i + 1] == 1.0f;
 
         // a sweep that moves keeps whole weights whole: only the tuning ramps
-        const bool unitWhileRamping = remaining >= n && ramp.currentMix()[i] == 1.0f && ramp.currentMix()[i + 1] == 1.0f
+        const bool unitWhileRamping = remaining >= n && mix[i] == 1.0f && mix[i + 1] == 1.0f
                                       && ramp.incMix()[i] == 0.0f && ramp.incMix()[i + 1] == 0.0f;
 
         if (unitWhileRamping)
@@ -399,39 +413,254 @@ ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, 
 
         saveStereo (i, first);
         saveStereo (i + 1, second);
-    };
-
-    const auto positiveThroughout = [&] (int j) ORVANE_INLINE_LAMBDA { return weightAt (j, 1) > 0.0f && weightAt (j, n) > 0.0f; };
-    int pending = -1;   // a section waiting for a partner
-
-    for (int j = 0; j < ramp.activeCount(); ++j)
-    {
-        if (! positiveThroughout (j))
-        {
-            if (pending >= 0)
-                runSingle (pending);
-
-            pending = -1;
-
-            // a weight that is 0 at both ends of the run is 0 throughout: nothing to do
-            if (weightAt (j, 1) > 0.0f || weightAt (j, n) > 0.0f)
-                runChecked (j);
-
-            continue;
-        }
-
-        if (pending < 0)
-        {
-            pending = j;
-            continue;
-        }
-
-        runTwo (pending);
-        pending = -1;
     }
 
-    if (pending >= 0)
-        runSingle (pending);
+    // How many sections from j on keep a weight above 0 over the run, up to `limit`.
+    ORVANE_ALWAYS_INLINE int positiveStretch (int j, int limit) const noexcept
+    {
+        int count = 0;
+
+        while (count < limit && j + count < ramp.activeCount() && positiveThroughout (j + count))
+            ++count;
+
+        return count;
+    }
+
+    // With one bank: 4 · groups consecutive sections (weights above 0 throughout) as a
+    // wavefront. Lanes 2p and 2p + 1 of group q hold section first + 4q + p, which at step t
+    // takes sample t - (4q + p): it reads what the section before gave at the step before,
+    // so the sections of a step are independent and one vector runs four of them. The
+    // section's form lets the new input enter only through one multiply-add, which keeps the
+    // step-to-step chain short; the groups of a step overlap. The lanes of a section that has
+    // no sample at a step (the wave filling and draining) keep their state.
+#if defined(__GNUC__)
+    template <int groups, bool ramping>
+    ORVANE_ALWAYS_INLINE void runWave (int first) const noexcept
+    {
+        using N = Float8::Native;
+        using Mask = Float8::Mask;
+        constexpr int depth = 4 * groups - 1;   // steps from a sample's entry to its exit
+
+        N x1[groups], x2[groups], d1[groups], d2[groups], out[groups];
+        N a1[groups], a2[groups], w[groups], i1[groups], i2[groups], iw[groups], offset[groups];
+
+        for (int q = 0; q < groups; ++q)
+        {
+            for (int p = 0; p < 4; ++p)
+            {
+                const auto i = static_cast<std::size_t> (first + 4 * q + p);
+                const auto& st = stored (0, i);
+                const auto c = coefficients (i);
+                const int off = 4 * q + p;
+
+                // the coefficients of sample s are the ramp's after s + 1 steps
+                const float steps = ramping ? static_cast<float> (1 - off) : 0.0f;
+
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const int lane = 2 * p + ch;
+                    x1[q][lane] = st.x[ch];
+                    x2[q][lane] = st.x[ch + 2];
+                    d1[q][lane] = st.d[ch];
+                    d2[q][lane] = st.d[ch + 2];
+                    a1[q][lane] = c.a1 + c.a1Inc * steps;
+                    a2[q][lane] = c.a2 + c.a2Inc * steps;
+                    w[q][lane] = c.w + c.wInc * steps;
+                    i1[q][lane] = c.a1Inc;
+                    i2[q][lane] = c.a2Inc;
+                    iw[q][lane] = c.wInc;
+                    offset[q][lane] = static_cast<float> (off);
+                }
+            }
+
+            out[q] = N {};
+        }
+
+        const N one = Float8::splat (1.0f).v, zero = N {}, length = Float8::splat (static_cast<float> (n)).v;
+
+        // One step; `masked` where some section has no sample (the wave filling or draining).
+        const auto step = [&] (int t, auto masked) ORVANE_INLINE_LAMBDA
+        {
+            N fresh {};
+
+            if (t < n)
+            {
+                fresh[6] = h[2 * t];
+                fresh[7] = h[2 * t + 1];
+            }
+
+            // each section's input: the section before's output of the step before
+            N in[groups];
+            in[0] = Float8::shiftInPair (out[0], fresh);
+
+            for (int q = 1; q < groups; ++q)
+                in[q] = Float8::shiftInPair (out[q], out[q - 1]);
+
+            for (int q = 0; q < groups; ++q)
+            {
+                const N b = one - a2[q];
+                const N rest = zero - b * x2[q] - a2[q] * d2[q] - a1[q] * d1[q];
+                const N weightedRest = zero - w[q] * rest;
+                const N k = one - w[q] * b;
+                out[q] = in[q] * k + weightedRest;
+                const N d = b * in[q] + rest;
+
+                if constexpr (masked)
+                {
+                    const N sample = Float8::splat (static_cast<float> (t)).v - offset[q];
+                    const Mask has = (sample >= zero) & (sample < length);
+                    x2[q] = has ? x1[q] : x2[q];
+                    x1[q] = has ? in[q] : x1[q];
+                    d2[q] = has ? d1[q] : d2[q];
+                    d1[q] = has ? d : d1[q];
+                }
+                else
+                {
+                    x2[q] = x1[q];
+                    x1[q] = in[q];
+                    d2[q] = d1[q];
+                    d1[q] = d;
+                }
+
+                if constexpr (ramping)
+                {
+                    a1[q] += i1[q];
+                    a2[q] += i2[q];
+                    w[q] += iw[q];
+                }
+            }
+
+            if (t >= depth)
+            {
+                h[2 * (t - depth)] = out[groups - 1][6];
+                h[2 * (t - depth) + 1] = out[groups - 1][7];
+            }
+        };
+
+        constexpr std::true_type masked {};
+        constexpr std::false_type whole {};
+        const int steadyFrom = depth, steadyTo = std::max (n, depth);
+        int t = 0;
+
+        for (; t < steadyFrom; ++t)
+            step (t, masked);
+
+        for (; t < steadyTo; ++t)
+            step (t, whole);
+
+        for (; t < n + depth; ++t)
+            step (t, masked);
+
+        for (int q = 0; q < groups; ++q)
+            for (int p = 0; p < 4; ++p)
+            {
+                auto& st = stored (0, static_cast<std::size_t> (first + 4 * q + p));
+
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const int lane = 2 * p + ch;
+                    st.x[ch] = x1[q][lane];
+                    st.x[ch + 2] = x2[q][lane];
+                    st.d[ch] = d1[q][lane];
+                    st.d[ch + 2] = d2[q][lane];
+                }
+            }
+    }
+
+#endif
+
+    // Sections of one bank from j on as wavefronts, as many as fit; returns how many ran.
+    ORVANE_ALWAYS_INLINE int runWaves ([[maybe_unused]] int j) const noexcept
+    {
+#if ! defined(__GNUC__)
+        return 0;
+#else
+        // a ramp that ends inside the run holds its end values from there on, which the
+        // wave's per-step increments do not; such runs take the pairs
+        if (banks != 1 || (remaining > 0 && remaining < n))
+            return 0;
+
+        constexpr int wide = 4 * waveGroups;
+
+        // a ramping wave carries its coefficients' increments too: with AVX2's sixteen
+        // registers two groups spill less than three
+        const bool narrow = remaining > 0 && activeInstructionSet() != InstructionSet::avx512;
+        int done = 0;
+
+        const auto wave = [this] (int first, auto groups) ORVANE_INLINE_LAMBDA
+        {
+            if (remaining > 0)
+                runWave<groups, true> (first);
+            else
+                runWave<groups, false> (first);
+        };
+
+        while (! narrow && positiveStretch (j + done, wide) == wide)
+        {
+            wave (j + done, std::integral_constant<int, waveGroups> {});
+            done += wide;
+        }
+
+        while (positiveStretch (j + done, 8) == 8)
+        {
+            wave (j + done, std::integral_constant<int, 2> {});
+            done += 8;
+
+            if (! narrow)
+                break;
+        }
+
+        return done;
+#endif
+    }
+
+    ORVANE_ALWAYS_INLINE void all() const noexcept
+    {
+        int pending = -1;   // a section waiting for a partner
+
+        for (int j = 0; j < ramp.activeCount(); ++j)
+        {
+            if (! positiveThroughout (j))
+            {
+                if (pending >= 0)
+                    runSingle (pending);
+
+                pending = -1;
+
+                // a weight that is 0 at both ends of the run is 0 throughout: nothing to do
+                if (weightAt (j, 1) > 0.0f || weightAt (j, n) > 0.0f)
+                    runChecked (j);
+
+                continue;
+            }
+
+            if (pending < 0)
+            {
+                if (const int waved = runWaves (j); waved > 0)
+                {
+                    j += waved - 1;
+                    continue;
+                }
+
+                pending = j;
+                continue;
+            }
+
+            runTwo (pending);
+            pending = -1;
+        }
+
+        if (pending >= 0)
+            runSingle (pending);
+    }
+};
+
+template <std::size_t banks>
+ORVANE_ALWAYS_INLINE void AllpassBank::runBanks (const std::array<AllpassBank*, banks>& bank, float* h, int n,
+                                                const SectionRamp& ramp) noexcept
+{
+    if (n > 0)
+        Run<banks> { bank, h, n, ramp }.all();
 }
 
 void AllpassBank::processRun (float* interleaved, int n, const SectionRamp& ramp) noexcept

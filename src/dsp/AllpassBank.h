@@ -12,6 +12,8 @@ namespace orvane
 class AllpassBank
 {
 public:
+    // The states need no buffers, whatever the rate: preparing is resetting.
+    void prepare (double sampleRate) noexcept;
     void reset() noexcept;
 
     // One sample through the active sections at the ramp's current values.
@@ -44,6 +46,13 @@ private:
     };
 
     std::array<StoredSection, maxSections> states {};
+
+    // With one bank the wavefront takes up to 4 · waveGroups sections at once: three groups
+    // of four keep enough independent work in flight to hide a step's latency.
+    static constexpr int waveGroups = 3;
+
+    template <std::size_t banks>
+    struct Run;
 
     template <std::size_t banks>
     static void runBanks (const std::array<AllpassBank*, banks>&, float* h, int numSamples, const SectionRamp&) noexcept;

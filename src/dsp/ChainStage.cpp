@@ -11,11 +11,12 @@ namespace orvane
 void ChainStage::prepare (double sampleRate)
 {
     delayLine.prepare (sampleRate);
+    bank.prepare (sampleRate);
     freqShifter.prepare (sampleRate);
-    clear();
+    reset();
 }
 
-void ChainStage::clear() noexcept
+void ChainStage::reset() noexcept
 {
     delayLine.reset();
     bank.reset();
@@ -84,7 +85,7 @@ void ChainStage::processSample (float& left, float& right, float feedbackL, floa
     float g[2] { wet[0], wet[1] };   // the bank's input
 
     if (shifterFirst)
-        freqShifter.process (g[0], g[1]);
+        freqShifter.processSample (g[0], g[1]);
 
     float hl = g[0], hr = g[1];
     bank.processSample (hl, hr, ramp);
@@ -92,7 +93,7 @@ void ChainStage::processSample (float& left, float& right, float feedbackL, floa
     auto o = notchAndPeak (hl, hr, g, c, b.stereo && b.matrix->anyStereo);
 
     if (! shifterFirst && freqShifter.isActive())
-        freqShifter.process (o.out[0], o.out[1]);
+        freqShifter.processSample (o.out[0], o.out[1]);
 
     storeTaps (a, wet, o);
     mixOutput (left, right, o.out, a, c, b);

@@ -45,7 +45,7 @@ public:
     using Taps = std::array<std::array<float, 2>, numTaps>;
 
     void prepare (double sampleRate);
-    void clear() noexcept;   // states, delay line, shifter and taps (the feedback lanes clear apart)
+    void reset() noexcept;   // states, delay line, shifter and taps (the feedback lanes clear apart)
 
     // The order changes only while the stage cannot be heard to change: while its shifter is
     // silent, or while the stage is not running (a stage is cleared before it runs again).

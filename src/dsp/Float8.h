@@ -54,6 +54,19 @@ struct Float8
     }
 
     void store (float* p) const noexcept { __builtin_memcpy (p, &v, sizeof (v)); }
+
+    // a lane-wise comparison's result, for `mask ? a : b`
+    typedef int Mask __attribute__ ((vector_size (32)));
+
+    // {b6, b7, a0, a1, …, a5}: a moved up by one pair of lanes, b's top pair below it
+    static Native shiftInPair (Native a, Native b) noexcept
+    {
+   #if defined(__clang__)
+        return __builtin_shufflevector (a, b, 14, 15, 0, 1, 2, 3, 4, 5);
+   #else
+        return __builtin_shuffle (a, b, Mask { 14, 15, 0, 1, 2, 3, 4, 5 });
+   #endif
+    }
 #else
     float v[8];
 

@@ -74,7 +74,7 @@ void FrequencyShifter::beginBlock (const ShifterBlockSetup& s, int n) noexcept
     oscRight = { portable::cos (dspmath::twoPi * s.phaseRight), portable::sin (dspmath::twoPi * s.phaseRight) };
 }
 
-void FrequencyShifter::process (float& left, float& right) noexcept
+void FrequencyShifter::processSample (float& left, float& right) noexcept
 {
     runOnTarget<&FrequencyShifter::processOne> (this, left, right);
 }
@@ -105,15 +105,8 @@ void FrequencyShifter::processRunBody (float* left, float* right, int n) noexcep
 
         for (; i + 1 < n; i += 2)
         {
-            double inL[2], inR[2], out[2][4];
-
-            for (int k = 0; k < 2; ++k)
-            {
-                inL[k] = dspmath::clampd (left[i + k], -inputLimit, inputLimit);
-                inR[k] = dspmath::clampd (right[i + k], -inputLimit, inputLimit);
-            }
-
-            hilbert.processTwo (inL, inR, out);
+            double out[2][4];
+            hilbertTwo (left + i, right + i, out);
 
             for (int k = 0; k < 2; ++k)
             {
@@ -128,19 +121,46 @@ void FrequencyShifter::processRunBody (float* left, float* right, int n) noexcep
         }
     }
 
+    // Without feedback or moving offsets the oscillators' values for a stretch of samples come
+    // first, from chains the processor overlaps (see oscillatorRun).
+    if (feedback == 0.0 && offsetCounter == 0)
+    {
+        Rotor oscL[oscillatorStretch], oscR[oscillatorStretch];
+
+        while (i + 1 < n && activeForTwo())
+        {
+            const int count = std::min ((n - i) & ~1, oscillatorStretch);
+            const Rotor startL = oscLeft, startR = oscRight;
+            oscillatorRun (oscLeft, rotLeft, count, oscL);
+            oscillatorRun (oscRight, rotRight, count, oscR);
+            int k = 0;
+
+            for (; k < count && activeForTwo(); k += 2)
+            {
+                double out[2][4];
+                hilbertTwo (left + i + k, right + i + k, out);
+
+                for (int m = 0; m < 2; ++m)
+                    mixShifted (left[i + k + m], right[i + k + m], out[m][0], out[m][1], out[m][2], out[m][3],
+                                oscL[k + m], oscR[k + m]);
+            }
+
+            // a shifter that fell silent inside the stretch keeps its oscillators where it stopped
+            oscLeft = k > 0 ? oscL[k - 1] : startL;
+            oscRight = k > 0 ? oscR[k - 1] : startR;
+            i += k;
+
+            if (k < count)
+                break;
+        }
+    }
+
     if (feedback == 0.0)
     {
         for (; i + 1 < n && activeForTwo(); i += 2)
         {
-            double inL[2], inR[2], out[2][4];
-
-            for (int k = 0; k < 2; ++k)
-            {
-                inL[k] = dspmath::clampd (left[i + k], -inputLimit, inputLimit);
-                inR[k] = dspmath::clampd (right[i + k], -inputLimit, inputLimit);
-            }
-
-            hilbert.processTwo (inL, inR, out);
+            double out[2][4];
+            hilbertTwo (left + i, right + i, out);
             combine (left[i], right[i], out[0][0], out[0][1], out[0][2], out[0][3]);
             combine (left[i + 1], right[i + 1], out[1][0], out[1][1], out[1][2], out[1][3]);
         }
@@ -148,6 +168,20 @@ void FrequencyShifter::processRunBody (float* left, float* right, int n) noexcep
 
     for (; i < n && isActive(); ++i)
         processOne (left[i], right[i]);
+}
+
+// Two samples of each channel, limited, through the Hilbert pair at once.
+inline void FrequencyShifter::hilbertTwo (const float* left, const float* right, double out[2][4]) noexcept
+{
+    double inL[2], inR[2];
+
+    for (int k = 0; k < 2; ++k)
+    {
+        inL[k] = dspmath::clampd (left[k], -inputLimit, inputLimit);
+        inR[k] = dspmath::clampd (right[k], -inputLimit, inputLimit);
+    }
+
+    hilbert.processTwo (inL, inR, out);
 }
 
 inline void FrequencyShifter::processOne (float& left, float& right) noexcept
@@ -189,10 +223,51 @@ inline void FrequencyShifter::combine (float& left, float& right, double reL, do
         --offsetCounter;
     }
 
-    const double cl = oscLeft.c * offsetLeft.c - oscLeft.s * offsetLeft.s;
-    const double sl = oscLeft.s * offsetLeft.c + oscLeft.c * offsetLeft.s;
-    const double cr = oscRight.c * offsetRight.c - oscRight.s * offsetRight.s;
-    const double sr = oscRight.s * offsetRight.c + oscRight.c * offsetRight.s;
+    mixShifted (left, right, reL, imL, reR, imR, oscLeft, oscRight);
+}
+
+// The oscillators' values of `count` samples, as rotating them sample by sample gives them up
+// to rounding: four chains, each stepping four samples at once, instead of one chain whose
+// every step waits on the last.
+void FrequencyShifter::oscillatorRun (const Rotor& start, const Rotor& rotation, int count, Rotor* out) noexcept
+{
+    constexpr int chains = 4;
+
+    if (rotation.s == 0.0 && rotation.c == 1.0)
+    {
+        std::fill (out, out + count, start);
+        return;
+    }
+
+    Rotor chain[chains], stride = rotation;
+
+    for (int m = 0; m < chains; ++m)
+    {
+        chain[m] = m == 0 ? start : chain[m - 1];
+        rotate (chain[m].c, chain[m].s, rotation.c, rotation.s);
+
+        if (m > 0)
+        {
+            const Rotor s = stride;
+            stride = { s.c * rotation.c - s.s * rotation.s, s.s * rotation.c + s.c * rotation.s };
+        }
+    }
+
+    for (int i = 0; i < count; i += chains)
+        for (int m = 0; m < chains && i + m < count; ++m)
+        {
+            out[i + m] = chain[m];
+            rotate (chain[m].c, chain[m].s, stride.c, stride.s);
+        }
+}
+
+inline void FrequencyShifter::mixShifted (float& left, float& right, double reL, double imL, double reR, double imR,
+                                          const Rotor& oscL, const Rotor& oscR) noexcept
+{
+    const double cl = oscL.c * offsetLeft.c - oscL.s * offsetLeft.s;
+    const double sl = oscL.s * offsetLeft.c + oscL.c * offsetLeft.s;
+    const double cr = oscR.c * offsetRight.c - oscR.s * offsetRight.s;
+    const double sr = oscR.s * offsetRight.c + oscR.c * offsetRight.s;
 
     const double yl = cl * reL - sl * imL;
     const double yr = cr * reR - sr * imR;

@@ -35,7 +35,7 @@ public:
     bool isActive() const noexcept { return gain > activeGainFloor || target > 0.0f; }
     float crossfadeGain() const noexcept { return static_cast<float> (gain); }
 
-    void process (float& left, float& right) noexcept;
+    void processSample (float& left, float& right) noexcept;
 
     // A run of samples, stopping where the shifter falls silent; in one loop the processor
     // overlaps one sample's Hilbert sections with the next one's.
@@ -44,12 +44,18 @@ public:
 private:
     void processRunBody (float* left, float* right, int numSamples) noexcept;
     inline void processOne (float& left, float& right) noexcept;
+    inline void hilbertTwo (const float* left, const float* right, double out[2][4]) noexcept;
     inline void combine (float& left, float& right, double reL, double imL, double reR, double imR) noexcept;
 
     struct Rotor
     {
         double c = 1.0, s = 0.0;
     };
+
+    static constexpr int oscillatorStretch = 32;   // samples whose oscillator values come at once
+    static void oscillatorRun (const Rotor& start, const Rotor& rotation, int count, Rotor* out) noexcept;
+    inline void mixShifted (float& left, float& right, double reL, double imL, double reR, double imR, const Rotor& oscL,
+                            const Rotor& oscR) noexcept;
 
     double sampleRate = 44100.0;
     HilbertPair hilbert;   // both sides

@@ -433,7 +433,7 @@ void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexc
         if (chainFade.process (l, r))
             for (int k = 1; k < numStages; ++k)
             {
-                stages[static_cast<std::size_t> (k)].clear();
+                stages[static_cast<std::size_t> (k)].reset();
                 feedbackLanes.clearStage (k);
             }
 

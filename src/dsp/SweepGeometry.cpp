@@ -19,14 +19,27 @@ constexpr float compressedSlope = 0.25f;
 
 namespace
 {
-inline void coefficientsAt (float f, float q, float sr, float& a1, float& a2) noexcept
+// The coefficients in three steps, so that a whole sweep's sections can take the steps in
+// turn: the first and last vectorise (their divisions above all), the library's sine and
+// cosine do not.
+inline float angleAt (float f, float sr) noexcept
 {
     const float fc = dspmath::clampf (f, sweep::minCoefficientHz, sweep::maxCoefficientRatio * sr);
-    const float w = static_cast<float> (dspmath::twoPi) * fc / sr;
-    const float alpha = portable::sin (w) / (2.0f * q);
+    return static_cast<float> (dspmath::twoPi) * fc / sr;
+}
+
+inline void coefficientsFrom (float sine, float cosine, float q, float& a1, float& a2) noexcept
+{
+    const float alpha = sine / (2.0f * q);
     const float norm = 1.0f / (1.0f + alpha);   // one division for both coefficients
     a2 = (1.0f - alpha) * norm;
-    a1 = -2.0f * portable::cos (w) * norm;
+    a1 = -2.0f * cosine * norm;
+}
+
+inline void coefficientsAt (float f, float q, float sr, float& a1, float& a2) noexcept
+{
+    const float w = angleAt (f, sr);
+    coefficientsFrom (portable::sin (w), portable::cos (w), q, a1, a2);
 }
 } // namespace
 
@@ -123,8 +136,28 @@ void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcep
             width = std::max (std::min (octavesBetween (k - 1, k), octavesBetween (k, k + 1)), sweep::minWidthOctaves);
 
         g.widthOctaves[i] = width;
-        g.q[i] = dspmath::clampf (1.0f / width, sweep::minQ, sweep::maxQ);
-        coefficientsAt (g.frequency[i], g.q[i], sr, g.a1[i], g.a2[i]);
+    }
+
+    std::array<float, maxSections> angle {}, sine {}, cosine {};
+
+    for (int j = 0; j < n; ++j)
+    {
+        const auto i = static_cast<std::size_t> (j);
+        g.q[i] = dspmath::clampf (1.0f / g.widthOctaves[i], sweep::minQ, sweep::maxQ);
+        angle[i] = angleAt (g.frequency[i], sr);
+    }
+
+    for (int j = 0; j < n; ++j)
+    {
+        const auto i = static_cast<std::size_t> (j);
+        sine[i] = portable::sin (angle[i]);
+        cosine[i] = portable::cos (angle[i]);
+    }
+
+    for (int j = 0; j < n; ++j)
+    {
+        const auto i = static_cast<std::size_t> (j);
+        coefficientsFrom (sine[i], cosine[i], g.q[i], g.a1[i], g.a2[i]);
     }
 
     const float nyquist = sr / 2.0f;

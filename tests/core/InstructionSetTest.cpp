@@ -91,7 +91,7 @@ struct BestSetAfterwards
 };
 } // namespace
 
-TEST (InstructionSets, ForcingASetTheProcessorLacksChangesNothing)
+TEST (InstructionSets, ASetIsForcedOnlyWhereTheProcessorHasIt)
 {
     const BestSetAfterwards restore;
 
