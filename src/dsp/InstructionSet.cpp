@@ -25,11 +25,27 @@ int best() noexcept
 const int bestFound = best();
 
 constexpr const char* names[] { "baseline", "avx2", "avx512" };
+
+// A smaller machine's path can be chosen for a whole process from outside, so that a plug-in
+// loaded by a host, the render tool or the bench all run it: ORVANE_ISA=baseline|avx2|avx512.
+// Only a set this processor has is taken; anything else leaves the best one.
+constexpr const char* forcingVariable = "ORVANE_ISA";
+
+int startingChoice() noexcept
+{
+    const char* name = std::getenv (forcingVariable);
+
+    for (int s = 0; s <= bestFound; ++s)
+        if (name != nullptr && std::strcmp (name, names[s]) == 0)
+            return s;
+
+    return bestFound;
+}
 } // namespace
 
 namespace perTarget
 {
-std::atomic<int> chosen { bestFound };
+std::atomic<int> chosen { startingChoice() };
 }
 
 const char* instructionSetName (InstructionSet s) noexcept

@@ -1,6 +1,7 @@
 // The Windows build, checked from the Linux one: its binaries need nothing beyond Windows, and
 // under Wine its render tool loads its bundle, shows the same parameters and renders the same
 // audio as the Linux build does, and its editor paints as the Linux build's does.
+#include "dsp/InstructionSet.h"
 #include "processor/ParameterTable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace
@@ -48,10 +51,16 @@ RunResult run (const juce::StringArray& args, int channels = juce::ChildProcess:
     return r;
 }
 
-RunResult runLinuxTool (const juce::StringArray& args)
+// `environment` is empty or one VAR=value the tool is started with.
+RunResult runLinuxTool (const juce::StringArray& args, const juce::String& environment = {})
 {
-    juce::StringArray command { linuxArtefacts().getChildFile ("orvane-render").getFullPathName(), "--plugin",
-                                linuxArtefacts().getChildFile ("VST3/Orvane.vst3").getFullPathName(), "--quiet" };
+    juce::StringArray command { "env" };
+
+    if (environment.isNotEmpty())
+        command.add (environment);
+
+    command.addArray ({ linuxArtefacts().getChildFile ("orvane-render").getFullPathName(), "--plugin",
+                        linuxArtefacts().getChildFile ("VST3/Orvane.vst3").getFullPathName(), "--quiet" });
     command.addArray (args);
     return run (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
 }
@@ -65,9 +74,13 @@ juce::StringArray wineCommand (const char* tool, const juce::String& prefix = OR
 }
 
 // The Windows tool is given the bundle folder, as a user would: it finds the module inside.
-RunResult runWindowsTool (const juce::StringArray& args)
+RunResult runWindowsTool (const juce::StringArray& args, const juce::String& environment = {})
 {
     auto command = wineCommand ("orvane-render.exe");
+
+    if (environment.isNotEmpty())
+        command.insert (1, environment);   // after `env`: Wine hands its environment to the Windows process
+
     command.addArray ({ "--plugin", windowsPath (windowsBundle()), "--quiet" });
     command.addArray (args);
     return run (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
@@ -301,9 +314,10 @@ juce::AudioBuffer<float> swappedChannels (const juce::AudioBuffer<float>& stereo
     return swapped;
 }
 
-TEST_P (WindowsRender, MatchesTheLinuxRender)
+// Renders a setting with both builds, in the given environment (empty, or a VAR=value that
+// both processes get), and checks that they agree; returns the Linux render.
+juce::AudioBuffer<float> expectSameRender (const juce::File& folder, const Setting& setting, const juce::String& environment)
 {
-    const auto& setting = GetParam();
     const auto linuxOut = folder.getChildFile ("linux.wav"), windowsOut = folder.getChildFile ("windows.wav");
 
     juce::StringArray linuxArgs, windowsArgs;
@@ -318,30 +332,97 @@ TEST_P (WindowsRender, MatchesTheLinuxRender)
     linuxArgs.addArray ({ "--out", linuxOut.getFullPathName() });
     windowsArgs.addArray ({ "--out", windowsPath (windowsOut) });
 
-    const auto linuxRun = runLinuxTool (linuxArgs);
-    ASSERT_EQ (linuxRun.exitCode, 0) << linuxRun.output;
-    const auto windowsRun = runWindowsTool (windowsArgs);
-    ASSERT_EQ (windowsRun.exitCode, 0) << windowsRun.output;
+    const auto linuxRun = runLinuxTool (linuxArgs, environment);
+    EXPECT_EQ (linuxRun.exitCode, 0) << linuxRun.output;
+    const auto windowsRun = runWindowsTool (windowsArgs, environment);
+    EXPECT_EQ (windowsRun.exitCode, 0) << windowsRun.output;
 
     const auto expected = readWav (linuxOut), actual = readWav (windowsOut);
-    ASSERT_EQ (expected.getNumChannels(), 2);
-    ASSERT_EQ (actual.getNumChannels(), 2);
-    ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
+    EXPECT_EQ (expected.getNumChannels(), 2);
+    EXPECT_EQ (actual.getNumChannels(), 2);
+
+    if (expected.getNumChannels() != 2 || actual.getNumChannels() != 2 || actual.getNumSamples() != expected.getNumSamples())
+    {
+        ADD_FAILURE() << "the renders differ in shape: " << actual.getNumSamples() << " and " << expected.getNumSamples() << " samples";
+        return expected;
+    }
 
     // the setting makes sound, and a different sound on each side, so that a swapped or
     // mono-summed Windows render could not pass
-    ASSERT_GT (toDb (expected.getMagnitude (0, 0, expected.getNumSamples())), silenceDb);
-    ASSERT_GT (toDb (peakDifference (expected, swappedChannels (expected), 0)), silenceDb);
+    EXPECT_GT (toDb (expected.getMagnitude (0, 0, expected.getNumSamples())), silenceDb);
+    EXPECT_GT (toDb (peakDifference (expected, swappedChannels (expected), 0)), silenceDb);
 
     for (int channel = 0; channel < 2; ++channel)
     {
         const double difference = toDb (peakDifference (expected, actual, channel));
-        std::printf ("%s, channel %d: peak difference %s\n", setting.name, channel,
+        std::printf ("%s %s, channel %d: peak difference %s\n", setting.name, environment.toRawUTF8(), channel,
                      std::isinf (difference) ? "none (exact)" : (juce::String (difference, 1) + " dBFS").toRawUTF8());
         EXPECT_LT (difference, maxPeakDifferenceDb) << "channel " << channel;
     }
+
+    return expected;
+}
+
+TEST_P (WindowsRender, MatchesTheLinuxRender)
+{
+    expectSameRender (folder, GetParam(), {});
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, WindowsRender, testing::ValuesIn (settings),
                           [] (const testing::TestParamInfo<Setting>& info) { return std::string (info.param.name); });
+
+// ----------------------------------------------------------------------------------------
+// Each narrower form of the engine's hot loops works on Windows too: forced from outside in
+// both processes, the Windows build renders what the Linux build renders in the same form, and
+// the forcing reaches the plug-in (a render differs from the best form's by rounding).
+} // namespace
+
+namespace orvane
+{
+void PrintTo (InstructionSet s, std::ostream* os) { *os << instructionSetName (s); }
+} // namespace orvane
+
+namespace
+{
+class WindowsRenderPerInstructionSet : public WindowsBuild, public testing::WithParamInterface<orvane::InstructionSet>
+{
+};
+
+TEST_P (WindowsRenderPerInstructionSet, MatchesTheLinuxRenderInTheSameForm)
+{
+    const auto set = GetParam();
+
+    if (! orvane::isSupported (set) || set == orvane::bestInstructionSet())
+        GTEST_SKIP() << "this processor's best form is " << orvane::instructionSetName (orvane::bestInstructionSet())
+                     << "; the default renders check it";
+
+    const juce::String environment = juce::String ("ORVANE_ISA=") + orvane::instructionSetName (set);
+    bool formShowed = false;   // where two forms fuse the same operations, their renders can agree to the bit
+
+    for (const auto* name : { "FourStagesWithFeedback", "ThirtySixNotchesSwept" })
+    {
+        const auto& setting = *std::find_if (std::begin (settings), std::end (settings),
+                                             [name] (const Setting& s) { return std::strcmp (s.name, name) == 0; });
+        SCOPED_TRACE (setting.name);
+        const auto best = expectSameRender (folder, setting, {});
+        const auto forced = expectSameRender (folder, setting, environment);
+        ASSERT_EQ (forced.getNumSamples(), best.getNumSamples());
+
+        double difference = 0.0;
+
+        for (int channel = 0; channel < 2; ++channel)
+            difference = std::max (difference, peakDifference (best, forced, channel));
+
+        std::printf ("%s: %s against the best form: %.1f dBFS\n", setting.name, environment.toRawUTF8(), toDb (difference));
+        formShowed = formShowed || difference > 0.0;
+        EXPECT_LT (toDb (difference), maxPeakDifferenceDb + 40.0) << "the forms differ by more than rounding";
+    }
+
+    EXPECT_TRUE (formShowed) << "no render shows the forced form: it was not the one that ran";
+}
+
+INSTANTIATE_TEST_SUITE_P (Forms, WindowsRenderPerInstructionSet,
+                          testing::Values (orvane::InstructionSet::baseline, orvane::InstructionSet::avx2),
+                          [] (const testing::TestParamInfo<orvane::InstructionSet>& info)
+                          { return std::string (orvane::instructionSetName (info.param)); });
 } // namespace
