@@ -496,28 +496,14 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
     notchGainRamp.fill (signals.notchGain.data(), count);
     peakGainRamp.fill (signals.peakGain.data(), count);
 
-    for (int i = 0; i < count; ++i)
-    {
-        const auto s = static_cast<std::size_t> (i);
-        c[s].notchGain = signals.notchGain[s];
-        c[s].peakGain = signals.peakGain[s];
-    }
-
-    // the delay sweep: a settled delay under a standing LFO gives the same taps all run long
+    // the delay sweep: a settled delay under a standing LFO gives the first sample's taps all
+    // run long
     const bool standing = smoothedDelay == delayTarget && lfo.isStanding();
+    const int sweptSamples = standing ? std::min (count, 1) : count;
 
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < sweptSamples; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
-
-        if (standing && i > 0)
-        {
-            c[s].tapA = c[0].tapA;
-            c[s].tapB = c[0].tapB;
-            c[s].cubic = c[0].cubic;
-            continue;
-        }
-
         smoothedDelay += (delayTarget - smoothedDelay) * delayCoefficient;
         bool lfoMoving = false;
         const float swept = lfo.process (smoothedDelay, lfoMoving);
@@ -530,22 +516,34 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
         c[s].cubic = b.hq && (lfoMoving || std::abs (smoothedDelay - delayTarget) > delayMovingAbove);
     }
 
-    if (matrixBlock.numSampleSlots > 0)
+    const bool anySlots = matrixBlock.numSampleSlots > 0;
+
+    if (anySlots)
         for (int i = 0; i < count; ++i)
         {
             const auto s = static_cast<std::size_t> (i);
             matrix.processSample (matrixBlock, signals.slotValues[s].data(), c[s].phaserLR, c[s].phaserMS);
         }
-    else
-        for (int i = 0; i < count; ++i)
-            c[static_cast<std::size_t> (i)].phaserLR = c[static_cast<std::size_t> (i)].phaserMS = 0.0f;
 
-    // a settled smoother hands out its target from then on
+    // the rest of each sample's controls in one pass; a settled smoother hands out its target
+    // from then on
     float stereoAmount = 0.0f;
 
     for (int i = 0; i < count; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
+        c[s].notchGain = signals.notchGain[s];
+        c[s].peakGain = signals.peakGain[s];
+
+        if (i >= sweptSamples)
+        {
+            c[s].tapA = c[0].tapA;
+            c[s].tapB = c[0].tapB;
+            c[s].cubic = c[0].cubic;
+        }
+
+        if (! anySlots)
+            c[s].phaserLR = c[s].phaserMS = 0.0f;
 
         if (i == 0 || stereoSmoother.isSmoothing())
             stereoAmount = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
