@@ -36,9 +36,9 @@ public:
         return gain;
     }
 
-    // update over a run, one gain per sample into gains. The envelope's serial part keeps
-    // only its multiply and maximum; finiteness and the gain's steps are taken over the whole
-    // run, and a gain held fully open (or shut) by the whole run does not step at all.
+    // The same as update for each sample of a run, the gains into `gains`. Only the
+    // envelope's multiply and maximum stay serial; finiteness is checked over the whole run,
+    // and a gain that the whole run holds fully open (or shut) does not step at all.
     void updateRun (const float* left, const float* right, float* gains, int n) noexcept
     {
         int finite = 0;
