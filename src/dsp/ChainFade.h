@@ -35,6 +35,9 @@ public:
     bool isPending() const noexcept { return pending != 0; }
     float currentGain() const noexcept { return gain; }
 
+    // Nothing pending, held or fading: process would leave every sample as it is.
+    bool isSettled() const noexcept { return pending == 0 && hold < 1 && gain >= 1.0f; }
+
     // One sample; returns true when the extra stages must be cleared now.
     bool process (float& left, float& right) noexcept
     {

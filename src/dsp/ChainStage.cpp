@@ -8,6 +8,22 @@
 
 namespace orvane
 {
+namespace
+{
+// Whether every sample's controls pass `test`, counted rather than stopped at the first
+// failure so the loop needs no branch.
+template <typename Test>
+bool everySample (const StageControls* controls, int n, Test test) noexcept
+{
+    int passed = 0;
+
+    for (int i = 0; i < n; ++i)
+        passed += test (controls[i]) ? 1 : 0;
+
+    return passed == n;
+}
+} // namespace
+
 void ChainStage::prepare (double sampleRate)
 {
     delayLine.prepare (sampleRate);
@@ -282,24 +298,45 @@ void ChainStage::processRunBody (float* left, float* right, int n, const StageCo
     auto& [gL, gR] = tapRun[wetTap];
     auto& [outL, outR] = tapRun[outputTap];
 
-    for (int i = 0; i < n; ++i)
+    // with both taps at zero delay each reads the sample just written: the line takes the run
+    // in one go, and the taps are what it stored
+    const bool atZeroDelay = ! decaying
+                             && everySample (controls, n, [] (const StageControls& c) { return c.tapA == 0.0f && c.tapB == 0.0f; });
+
+    if (atZeroDelay)
     {
-        const auto& c = controls[i];
-        float inL = left[i], inR = right[i];
+        delayLine.writeRun (left, right, n, aL.data(), aR.data());
+        std::copy_n (aL.begin(), n, gL.begin());
+        std::copy_n (aR.begin(), n, gR.begin());
 
-        if (decaying)
+        for (int i = 0; i < n; ++i)
         {
-            inL += lanes.decay (laneL, b.dcPole, c.gate);
-            inR += lanes.decay (laneR, b.dcPole, c.gate);
+            const auto s = static_cast<std::size_t> (i);
+            h[2 * s] = aL[s];
+            h[2 * s + 1] = aR[s];
         }
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& c = controls[i];
+            float inL = left[i], inR = right[i];
 
-        float a[2], g[2];
-        writeAndReadTaps (inL, inR, c, a, g);
-        const auto s = static_cast<std::size_t> (i);
-        aL[s] = a[0]; aR[s] = a[1];
-        gL[s] = g[0]; gR[s] = g[1];
-        h[2 * s] = g[0];
-        h[2 * s + 1] = g[1];
+            if (decaying)
+            {
+                inL += lanes.decay (laneL, b.dcPole, c.gate);
+                inR += lanes.decay (laneR, b.dcPole, c.gate);
+            }
+
+            float a[2], g[2];
+            writeAndReadTaps (inL, inR, c, a, g);
+            const auto s = static_cast<std::size_t> (i);
+            aL[s] = a[0]; aR[s] = a[1];
+            gL[s] = g[0]; gR[s] = g[1];
+            h[2 * s] = g[0];
+            h[2 * s + 1] = g[1];
+        }
     }
 
     const bool shifterFirst = shiftsFirst();
@@ -314,22 +351,37 @@ void ChainStage::processRunBody (float* left, float* right, int n, const StageCo
 
     const bool phaser = b.stereo && m.anyStereo;
 
-    for (int i = 0; i < n; ++i)
-    {
-        const auto s = static_cast<std::size_t> (i);
+    // without bias or stereo phaser the notch and peak outputs add back up to h
+    const bool plainOutputs = ! phaser
+                              && everySample (controls, n, [] (const StageControls& c) { return c.notchGain == 1.0f && c.peakGain == 1.0f; });
 
-        // without bias or stereo phaser the notch and peak outputs add back up to h
-        if (! phaser && controls[i].notchGain == 1.0f && controls[i].peakGain == 1.0f)
+    if (plainOutputs)
+    {
+        for (int i = 0; i < n; ++i)
         {
+            const auto s = static_cast<std::size_t> (i);
             outL[s] = h[2 * s];
             outR[s] = h[2 * s + 1];
-            continue;
         }
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto s = static_cast<std::size_t> (i);
 
-        const float g[2] { inputL[s], inputR[s] };
-        const auto o = notchAndPeak (h[2 * s], h[2 * s + 1], g, controls[i], phaser);
-        outL[s] = o.out[0];
-        outR[s] = o.out[1];
+            if (! phaser && controls[i].notchGain == 1.0f && controls[i].peakGain == 1.0f)
+            {
+                outL[s] = h[2 * s];
+                outR[s] = h[2 * s + 1];
+                continue;
+            }
+
+            const float g[2] { inputL[s], inputR[s] };
+            const auto o = notchAndPeak (h[2 * s], h[2 * s + 1], g, controls[i], phaser);
+            outL[s] = o.out[0];
+            outR[s] = o.out[1];
+        }
     }
 
     // nothing reads the taps inside a feed-forward run: only the last sample's are kept
@@ -344,6 +396,19 @@ void ChainStage::processRunBody (float* left, float* right, int n, const StageCo
     last.out[0] = outL[lastIndex];
     last.out[1] = outR[lastIndex];
     storeTaps (lastA, lastWet, last);
+
+    // mono, or no stereo delay amount anywhere in the run: each channel is (out + dry) / 2
+    if (! b.stereo || everySample (controls, n, [] (const StageControls& c) { return c.delayLR == 0.0f && c.delayMS == 0.0f; }))
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto s = static_cast<std::size_t> (i);
+            left[i] = (outL[s] + aL[s]) * 0.5f;
+            right[i] = (outR[s] + aR[s]) * 0.5f;
+        }
+
+        return;
+    }
 
     for (int i = 0; i < n; ++i)
     {

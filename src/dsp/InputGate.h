@@ -36,6 +36,48 @@ public:
         return gain;
     }
 
+    // The same as update for each sample of a run, the gains into `gains`. Only the
+    // envelope's multiply and maximum stay serial; finiteness is checked over the whole run,
+    // and a gain that the whole run holds fully open (or shut) does not step at all.
+    void updateRun (const float* left, const float* right, float* gains, int n) noexcept
+    {
+        int finite = 0;
+
+        for (int i = 0; i < n; ++i)
+        {
+            gains[i] = std::max (std::abs (left[i]), std::abs (right[i]));
+            finite += std::isfinite (gains[i]) ? 1 : 0;
+        }
+
+        if (finite < n)
+        {
+            for (int i = 0; i < n; ++i)
+                gains[i] = update (left[i], right[i]);
+
+            return;
+        }
+
+        float p = peak;
+
+        for (int i = 0; i < n; ++i)
+            gains[i] = p = std::max (gains[i], p * release);
+
+        peak = p;
+        int opened = 0;
+
+        for (int i = 0; i < n; ++i)
+            opened += gains[i] > openAbove ? 1 : 0;
+
+        if ((opened == n && gain >= 1.0f) || (opened == 0 && gain <= 0.0f))
+        {
+            std::fill_n (gains, n, gain);
+            return;
+        }
+
+        for (int i = 0; i < n; ++i)
+            gains[i] = gain = gains[i] > openAbove ? std::min (gain + rise, 1.0f) : std::max (gain - fall, 0.0f);
+    }
+
     float currentGain() const noexcept { return gain; }
 
 private:

@@ -27,6 +27,29 @@ constexpr float delayMovingAbove = 1.0e-4f;
 constexpr float unsetDelayAbove = 1.0e8f;
 constexpr float formulaCycle = 100.0f;
 
+// The largest magnitude of a run, in independent lanes so the maximum need not wait on
+// the one before it; a non-finite sample is passed over, as the meter's own maximum does.
+inline float peakLevel (const float* x, int n) noexcept
+{
+    constexpr int lanes = 8;
+    float lane[lanes] {};
+    int i = 0;
+
+    for (; i + lanes <= n; i += lanes)
+        for (int j = 0; j < lanes; ++j)
+            lane[j] = std::max (lane[j], std::abs (x[i + j]));
+
+    float level = 0.0f;
+
+    for (; i < n; ++i)
+        level = std::max (level, std::abs (x[i]));
+
+    for (float v : lane)
+        level = std::max (level, v);
+
+    return level;
+}
+
 // the symmetric clamp a stage's output meets before the next stage
 inline void clampBetweenStages (float& left, float& right, float limit) noexcept
 {
@@ -460,8 +483,9 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
     ramp.advance (count);
 
     // no change of chain size is pending in this path, so the fade only moves toward 1
-    for (int i = 0; i < count; ++i)
-        chainFade.process (l[i], r[i]);
+    if (! chainFade.isSettled())
+        for (int i = 0; i < count; ++i)
+            chainFade.process (l[i], r[i]);
 }
 
 void OrvaneEngine::prepareControls (int count, const BlockParams& p, const BlockState& b) noexcept
@@ -472,28 +496,14 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
     notchGainRamp.fill (signals.notchGain.data(), count);
     peakGainRamp.fill (signals.peakGain.data(), count);
 
-    for (int i = 0; i < count; ++i)
-    {
-        const auto s = static_cast<std::size_t> (i);
-        c[s].notchGain = signals.notchGain[s];
-        c[s].peakGain = signals.peakGain[s];
-    }
-
-    // the delay sweep: a settled delay under a standing LFO gives the same taps all run long
+    // the delay sweep: a settled delay under a standing LFO gives the first sample's taps all
+    // run long
     const bool standing = smoothedDelay == delayTarget && lfo.isStanding();
+    const int sweptSamples = standing ? std::min (count, 1) : count;
 
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < sweptSamples; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
-
-        if (standing && i > 0)
-        {
-            c[s].tapA = c[0].tapA;
-            c[s].tapB = c[0].tapB;
-            c[s].cubic = c[0].cubic;
-            continue;
-        }
-
         smoothedDelay += (delayTarget - smoothedDelay) * delayCoefficient;
         bool lfoMoving = false;
         const float swept = lfo.process (smoothedDelay, lfoMoving);
@@ -506,16 +516,38 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
         c[s].cubic = b.hq && (lfoMoving || std::abs (smoothedDelay - delayTarget) > delayMovingAbove);
     }
 
+    const bool anySlots = matrixBlock.numSampleSlots > 0;
+
+    if (anySlots)
+        for (int i = 0; i < count; ++i)
+        {
+            const auto s = static_cast<std::size_t> (i);
+            matrix.processSample (matrixBlock, signals.slotValues[s].data(), c[s].phaserLR, c[s].phaserMS);
+        }
+
+    // the rest of each sample's controls in one pass; a settled smoother hands out its target
+    // from then on
+    float stereoAmount = 0.0f;
+
     for (int i = 0; i < count; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
+        c[s].notchGain = signals.notchGain[s];
+        c[s].peakGain = signals.peakGain[s];
 
-        if (matrixBlock.numSampleSlots > 0)
-            matrix.processSample (matrixBlock, signals.slotValues[s].data(), c[s].phaserLR, c[s].phaserMS);
-        else
+        if (i >= sweptSamples)
+        {
+            c[s].tapA = c[0].tapA;
+            c[s].tapB = c[0].tapB;
+            c[s].cubic = c[0].cubic;
+        }
+
+        if (! anySlots)
             c[s].phaserLR = c[s].phaserMS = 0.0f;
 
-        const float stereoAmount = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
+        if (i == 0 || stereoSmoother.isSmoothing())
+            stereoAmount = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
+
         c[s].delayLR = p.delay.stereoMS ? 0.0f : stereoAmount;
         c[s].delayMS = p.delay.stereoMS ? stereoAmount : 0.0f;
     }
@@ -534,18 +566,12 @@ void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from
     auto& c = signals.controls;
 
     if (shared.fbInputClamp.load (std::memory_order_relaxed))
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            const auto s = static_cast<std::size_t> (i);
-            c[s].gate = gate.update (signals.inLeft[s], signals.inRight[s]);
-        }
-    }
+        gate.updateRun (signals.inLeft.data(), signals.inRight.data(), signals.gate.data(), count);
     else
-    {
-        for (int i = 0; i < count; ++i)
-            c[static_cast<std::size_t> (i)].gate = gate.currentGain();
-    }
+        std::fill_n (signals.gate.begin(), count, gate.currentGain());
+
+    for (int i = 0; i < count; ++i)
+        c[static_cast<std::size_t> (i)].gate = signals.gate[static_cast<std::size_t> (i)];
 
     if (! split.isActive())
     {
@@ -609,20 +635,15 @@ void OrvaneEngine::finishOutput (float* const* channels, int numChannels, int fr
 
     if (b.clipOn)
     {
-        float meter = b.clipMeter;
+        // the meter rises with the level, so the run's loudest sample gives its highest reading
+        const float loudest = std::max (peakLevel (l, count), numChannels >= 2 ? peakLevel (r, count) : 0.0f);
+        b.clipMeter = std::max (b.clipMeter, outputclip::meter (loudest));
 
         for (int i = 0; i < count; ++i)
         {
-            meter = std::max (meter, outputclip::meter (l[i]));
-
-            if (numChannels >= 2)
-                meter = std::max (meter, outputclip::meter (r[i]));
-
             l[i] = outputclip::apply (l[i]);
             r[i] = outputclip::apply (r[i]);
         }
-
-        b.clipMeter = meter;
     }
 
     if (reloadFade.isSmoothing() || reloadFade.currentValue() != 1.0f)

@@ -138,7 +138,7 @@ private:
         std::array<float, maxRun> left {}, right {};          // chain signal
         std::array<float, maxRun> inLeft {}, inRight {};      // raw input
         std::array<float, maxRun> keptLeft {}, keptRight {};
-        std::array<float, maxRun> wet {}, volume {}, width {}, notchGain {}, peakGain {};
+        std::array<float, maxRun> wet {}, volume {}, width {}, notchGain {}, peakGain {}, gate {};
     };
     ChunkSignals signals;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -36,6 +37,11 @@ public:
     // valid for delays long enough to reach only samples written before now.
     void readPairAhead (int ahead, float delaySamples, bool cubic, float& left, float& right) const noexcept;
 
+    // n pairs written one after another, as write and advance would each sample; the stored
+    // values (non-finite ones as 0), which a tap at zero delay reads, also go to storedLeft
+    // and storedRight.
+    void writeRun (const float* left, const float* right, int n, float* storedLeft, float* storedRight) noexcept;
+
     // Moves the write position on; call after both taps are read.
     void advance() noexcept { writeIndex = writeIndex + 1 == len ? 0 : writeIndex + 1; }
 
@@ -51,6 +57,29 @@ inline void StageDelayLine::write (float left, float right) noexcept
     const auto w = static_cast<std::size_t> (writeIndex);
     buffers[0][w] = std::isfinite (left) ? left : 0.0f;
     buffers[1][w] = std::isfinite (right) ? right : 0.0f;
+}
+
+inline void StageDelayLine::writeRun (const float* left, const float* right, int n, float* storedLeft,
+                                      float* storedRight) noexcept
+{
+    float* l = buffers[0].data();
+    float* r = buffers[1].data();
+
+    // up to the buffer's end, then on from its start
+    for (int done = 0; done < n;)
+    {
+        const int span = std::min (n - done, len - writeIndex);
+
+        for (int j = 0; j < span; ++j)
+        {
+            const float x = left[done + j], y = right[done + j];
+            storedLeft[done + j] = l[writeIndex + j] = std::isfinite (x) ? x : 0.0f;
+            storedRight[done + j] = r[writeIndex + j] = std::isfinite (y) ? y : 0.0f;
+        }
+
+        done += span;
+        writeIndex = writeIndex + span == len ? 0 : writeIndex + span;
+    }
 }
 
 inline void StageDelayLine::readPair (float delay, bool cubic, float& left, float& right) const noexcept

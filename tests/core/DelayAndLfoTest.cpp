@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace orvane;
 
 TEST (StageDelayLine, LengthTapsAndInterpolation)
@@ -52,6 +54,52 @@ TEST (StageDelayLine, LengthTapsAndInterpolation)
     line.write (std::nanf (""), INFINITY);
     EXPECT_EQ (line.read (0, 0.0f, false), 0.0f);
     EXPECT_EQ (line.read (1, 0.0f, false), 0.0f);
+}
+
+TEST (StageDelayLine, RunWrittenInOneGoReadsAsSampleBySample)
+{
+    // runs of odd lengths, crossing the line's end several times, with a non-finite sample on
+    // each channel; every tap the line can read must find the same samples either way
+    constexpr double rate = 48000.0;
+    StageDelayLine runWise, bySample;
+    runWise.prepare (rate);
+    bySample.prepare (rate);
+    const int len = runWise.length();
+    auto l = EngineFixture::sine (330.0, rate, 3 * len + 57, 0.6f);
+    auto r = EngineFixture::sine (520.0, rate, 3 * len + 57, 0.4f);
+    l[static_cast<size_t> (len + 3)] = std::numeric_limits<float>::quiet_NaN();
+    r[static_cast<size_t> (2 * len - 1)] = std::numeric_limits<float>::infinity();
+
+    std::vector<float> storedL (128), storedR (128);
+    int from = 0;
+
+    for (int run = 0; from < static_cast<int> (l.size()); ++run)
+    {
+        const int n = std::min (run % 2 == 0 ? 128 : 37, static_cast<int> (l.size()) - from);
+        runWise.writeRun (l.data() + from, r.data() + from, n, storedL.data(), storedR.data());
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto s = static_cast<size_t> (from + i);
+            bySample.write (l[s], r[s]);
+            float zeroL, zeroR;
+            bySample.readPair (0.0f, false, zeroL, zeroR);
+            bySample.advance();
+            ASSERT_EQ (storedL[static_cast<size_t> (i)], zeroL) << s;
+            ASSERT_EQ (storedR[static_cast<size_t> (i)], zeroR) << s;
+        }
+
+        from += n;
+
+        for (float delay : { 0.5f, 1.0f, 7.25f, 200.0f, static_cast<float> (runWise.maxTapDelay()) })
+        {
+            float runL, runR, sampleL, sampleR;
+            runWise.readPair (delay, true, runL, runR);
+            bySample.readPair (delay, true, sampleL, sampleR);
+            ASSERT_EQ (runL, sampleL) << from << " " << delay;
+            ASSERT_EQ (runR, sampleR) << from << " " << delay;
+        }
+    }
 }
 
 TEST (DelaySweep, StepFromPlusFiveToMinusFiveGlidesThroughZero)

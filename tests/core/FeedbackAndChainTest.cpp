@@ -2,6 +2,9 @@
 
 #include "dsp/ChainFade.h"
 #include "dsp/Clippers.h"
+#include "dsp/InputGate.h"
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,58 @@ TEST (Feedback, InputClampSilencesFeedbackAfterTheInputStops)
 
     EXPECT_GT (peak (0, 4800), 1e-3f);          // the feedback still rings out
     EXPECT_EQ (peak (16800, 24000), 0.0f);      // after 100 ms + 250 ms it is gone
+}
+
+TEST (Feedback, InputGateOverARunFollowsTheGateSampleBySample)
+{
+    // music on both channels, different left and right, that falls silent long enough to shut
+    // the gate, comes back, passes a non-finite sample on each channel and stays quiet below
+    // the gate's threshold
+    constexpr double rate = 48000.0;
+    auto l = EngineFixture::sine (220.0, rate, 136000, 0.4f);
+    auto r = EngineFixture::sine (330.0, rate, 136000, 0.3f);
+    const auto quiet = [&] (size_t from, size_t to, float level)
+    {
+        for (size_t i = from; i < to; ++i)
+        {
+            l[i] *= level;
+            r[i] *= level * 0.5f;
+        }
+    };
+    quiet (6000, 70000, 0.0f);
+    quiet (100000, 136000, 1.0e-4f);
+    l[75001] = std::numeric_limits<float>::quiet_NaN();
+    r[80003] = std::numeric_limits<float>::infinity();
+
+    InputGate runWise, bySample;
+    runWise.prepare (rate);
+    bySample.prepare (rate);
+    runWise.reset();
+    bySample.reset();
+
+    std::vector<float> gains (128);
+    size_t from = 0;
+    bool shut = false, reopened = false;
+
+    for (int run = 0; from < l.size(); ++run)
+    {
+        const size_t n = std::min<size_t> (static_cast<size_t> (run % 2 == 0 ? 128 : 37), l.size() - from);
+        runWise.updateRun (l.data() + from, r.data() + from, gains.data(), static_cast<int> (n));
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (gains[i], bySample.update (l[from + i], r[from + i])) << from + i;
+            shut = shut || gains[i] == 0.0f;
+            reopened = reopened || (shut && gains[i] == 1.0f);
+        }
+
+        from += n;
+    }
+
+    // the signal did shut the gate, open it again and let it start to fall
+    EXPECT_TRUE (reopened);
+    EXPECT_GT (bySample.currentGain(), 0.0f);
+    EXPECT_LT (bySample.currentGain(), 1.0f);
 }
 
 TEST (Clippers, ThresholdsFromTheRate)
@@ -195,6 +250,35 @@ TEST (Chain, GrowingFadesOutHoldsAndFadesIn)
     EXPECT_GT (s[static_cast<size_t> (fade)], 0.0f);
     EXPECT_NEAR (s[static_cast<size_t> (2 * fade - 1)], 0.5f, 1e-4f);
     EXPECT_EQ (f.engine->activeStages(), 1);
+}
+
+TEST (Chain, GrowingSoundsTheSameInShortHostBlocks)
+{
+    // in blocks of 100 the hold and the fade back in run over later blocks than the change
+    const auto grow = [] (int hostBlock)
+    {
+        EngineFixture f (48000.0, hostBlock);
+        transparentChain (f);
+        f.prepare();
+        auto l = EngineFixture::sine (250.0, 48000.0, 9600, 0.5f);
+        auto r = EngineFixture::sine (410.0, 48000.0, 9600, 0.3f);
+
+        for (int from = 0; from < 9600; from += hostBlock)
+        {
+            f.params.chain.mode = from < 4800 ? 0 : 2;
+            f.runBlock (l, r, from, hostBlock);
+        }
+
+        return std::make_pair (l, r);
+    };
+
+    const auto longBlocks = grow (4800), shortBlocks = grow (100);
+
+    for (size_t i = 0; i < longBlocks.first.size(); ++i)
+    {
+        ASSERT_NEAR (shortBlocks.first[i], longBlocks.first[i], 1e-6f) << i;
+        ASSERT_NEAR (shortBlocks.second[i], longBlocks.second[i], 1e-6f) << i;
+    }
 }
 
 TEST (Chain, SquashClampsBetweenStages)

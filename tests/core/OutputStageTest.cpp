@@ -53,6 +53,34 @@ TEST (OutputStage, LoudSamplesAreClippedAndMetered)
     EXPECT_EQ (f.engine->analysis().clipLevel.load(), 0.0f);
 }
 
+TEST (OutputStage, MeterReadsTheBlocksLoudestSampleOnEitherChannel)
+{
+    // Blocks of 100 samples run as 32 and 68: a sample early on, one amid the 68 and one in
+    // their last few, on the left and on the right, under quieter music on both channels.
+    struct Case { const char* what; bool right; int position; float level; };
+
+    for (const auto& c : std::initializer_list<Case> { { "left, first run", false, 5, 1.05f },
+                                                       { "right, second run", true, 50, -1.1f },
+                                                       { "left, last samples", false, 98, 0.95f },
+                                                       { "right, last sample", true, 99, 1.0f } })
+    {
+        SCOPED_TRACE (c.what);
+        EngineFixture f (48000.0, 100);
+        makeTransparent (f);
+        f.params.output.clipOn = true;
+        f.prepare();
+
+        auto l = EngineFixture::sine (300.0, 48000.0, 100, 0.6f);
+        auto r = EngineFixture::sine (710.0, 48000.0, 100, 0.7f);
+        auto& loud = c.right ? r : l;
+        loud[static_cast<size_t> (c.position)] = c.level;
+        f.run (l, r);
+
+        EXPECT_NEAR (f.engine->analysis().clipLevel.load(), outputclip::meter (c.level), 1e-6f);
+        EXPECT_NEAR (loud[static_cast<size_t> (c.position)], outputclip::apply (c.level), 1e-6f);
+    }
+}
+
 TEST (OutputStage, DryIsBitExactOnceTheWetRampHasEnded)
 {
     EngineFixture f;   // everything at its defaults, the shifter and LFO running

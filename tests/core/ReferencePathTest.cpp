@@ -131,3 +131,57 @@ TEST (ReferencePath, EveryFastFormMatchesTheSampleBySamplePath)
         EXPECT_LE (worst, (c.moving ? movingSteps : settledSteps) * floatStep * peak);
     }
 }
+
+// A stage whose taps sit at zero delay writes its line a run at a time; once the delay moves
+// off zero, the taps read that line and must find it as the sample-by-sample path wrote it,
+// past the line's wrap as well. The stage's output mix takes the stereo delay amount on left
+// and right or on mid and side.
+TEST (ReferencePath, LineWrittenAtZeroDelayReadsBackWhenTheDelayMoves)
+{
+    constexpr int zeroDelayFor = 3000;   // about three times round the line
+
+    const auto renderWith = [] (int chainMode, int hostBlock, float stereo, bool stereoMS, bool reference)
+    {
+        EngineFixture f (rate, hostBlock);
+        f.bareNotches();
+        f.params.sweep.notches = 12;
+        f.params.chain.mode = chainMode;
+        f.params.delay.stereo = stereo;
+        f.params.delay.stereoMS = stereoMS;
+        f.engine->forcePerSample = reference;
+        f.prepare();
+
+        Stereo s { EngineFixture::sine (330.0, rate, length), EngineFixture::sine (510.0, rate, length, 0.4f) };
+
+        for (int from = 0; from < length; from += hostBlock)
+        {
+            f.params.delay.ms = from < zeroDelayFor ? 0.0f : 5.0f;
+            f.runBlock (s.left, s.right, from, std::min (hostBlock, length - from));
+        }
+
+        return s;
+    };
+
+    struct StereoDelay { float amount; bool midSide; };
+
+    for (int chainMode : { 0, 2 })
+        for (int hostBlock : { 7, 512 })
+            for (const auto st : { StereoDelay { 0.0f, false }, StereoDelay { 60.0f, false }, StereoDelay { -60.0f, true } })
+            {
+                SCOPED_TRACE (testing::Message() << "chain " << chainMode << " block " << hostBlock << " stereo "
+                                                 << st.amount << (st.midSide ? " M/S" : " L/R"));
+                const auto reference = renderWith (chainMode, hostBlock, st.amount, st.midSide, true);
+                const auto fast = renderWith (chainMode, hostBlock, st.amount, st.midSide, false);
+                float worst = 0.0f, peak = 0.0f;
+
+                for (std::size_t i = static_cast<std::size_t> (zeroDelayFor); i < reference.left.size(); ++i)
+                {
+                    worst = std::max ({ worst, std::abs (reference.left[i] - fast.left[i]),
+                                        std::abs (reference.right[i] - fast.right[i]) });
+                    peak = std::max ({ peak, std::abs (reference.left[i]), std::abs (reference.right[i]) });
+                }
+
+                EXPECT_GT (peak, 0.05f);
+                EXPECT_LE (worst, settledSteps * floatStep * peak);
+            }
+}
