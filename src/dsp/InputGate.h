@@ -32,8 +32,7 @@ public:
         const float in = std::max (std::abs (left), std::abs (right));
         // a non-finite sample would hold the follower open (or poison it) for good
         peak = std::isfinite (in) ? std::max (in, peak * release) : 0.0f;
-        gain = peak > openAbove ? std::min (gain + rise, 1.0f) : std::max (gain - fall, 0.0f);
-        return gain;
+        return stepGain (peak);
     }
 
     // The same as update for each sample of a run, the gains into `gains`. Only the
@@ -75,12 +74,19 @@ public:
         }
 
         for (int i = 0; i < n; ++i)
-            gains[i] = gain = gains[i] > openAbove ? std::min (gain + rise, 1.0f) : std::max (gain - fall, 0.0f);
+            gains[i] = stepGain (gains[i]);
     }
 
     float currentGain() const noexcept { return gain; }
 
 private:
+    // One sample's move of the gain towards open or shut, given the envelope.
+    float stepGain (float envelope) noexcept
+    {
+        gain = envelope > openAbove ? std::min (gain + rise, 1.0f) : std::max (gain - fall, 0.0f);
+        return gain;
+    }
+
     float peak = 0.0f, gain = 1.0f;
     float release = 0.0f, rise = 1.0f, fall = 1.0f;
 };
