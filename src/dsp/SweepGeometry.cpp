@@ -1,6 +1,7 @@
 #include "dsp/SweepGeometry.h"
 
 #include "dsp/PortableMath.h"
+#include "dsp/PortableRunMath.h"
 #include "dsp/DspMath.h"
 #include "dsp/InstructionSet.h"
 
@@ -19,9 +20,8 @@ constexpr float compressedSlope = 0.25f;
 
 namespace
 {
-// The coefficients in three steps, so that a whole sweep's sections can take the steps in
-// turn: the first and last vectorise (their divisions above all), the library's sine and
-// cosine do not.
+// The coefficients in three steps, so that a whole sweep's sections take each step in turn
+// as one vector loop: the angles, their sines and cosines, then the divisions.
 inline float angleAt (float f, float sr) noexcept
 {
     const float fc = dspmath::clampf (f, sweep::minCoefficientHz, sweep::maxCoefficientRatio * sr);
@@ -91,10 +91,10 @@ void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcep
     std::array<float, maxSections> position {};
 
     for (int i = 0; i < n; ++i)
-    {
         position[static_cast<std::size_t> (i)] = positionAt (i, x, shape);
-        g.frequency[static_cast<std::size_t> (i)] = in.centerHz * portable::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
-    }
+
+    for (int i = 0; i < n; ++i)
+        g.frequency[static_cast<std::size_t> (i)] = in.centerHz * portable::run::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
 
     // Widths from the neighbours in frequency order. The octave distance of two sections is
     // the distance of their positions times the spread, so no logarithm is needed.
@@ -115,28 +115,31 @@ void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcep
         order[static_cast<std::size_t> (j + 1)] = moving;
     }
 
-    const auto octavesBetween = [&] (int lowerRank, int upperRank)
-    {
-        return (position[static_cast<std::size_t> (order[static_cast<std::size_t> (upperRank)])]
-                - position[static_cast<std::size_t> (order[static_cast<std::size_t> (lowerRank)])]) * spreadOctaves;
-    };
+    // the octaves between neighbours in that order, with the spread standing in for the missing
+    // neighbour at either end, in passes so that all but the gather and the scatter vectorise
+    std::array<float, maxSections> sorted {}, width {};
+    std::array<float, maxSections + 1> gap {};   // gap[k] lies below the k-th, gap[k + 1] above it
+
+    for (int k = 0; k < n; ++k)
+        sorted[static_cast<std::size_t> (k)] = position[static_cast<std::size_t> (order[static_cast<std::size_t> (k)])];
+
+    for (int k = 1; k < n; ++k)
+        gap[static_cast<std::size_t> (k)] = (sorted[static_cast<std::size_t> (k)] - sorted[static_cast<std::size_t> (k - 1)]) * spreadOctaves;
+
+    gap[0] = spreadOctaves;
+    gap[static_cast<std::size_t> (std::max (n, 1))] = spreadOctaves;
 
     for (int k = 0; k < n; ++k)
     {
-        const auto i = static_cast<std::size_t> (order[static_cast<std::size_t> (k)]);
-        float width;
-
-        if (n == 1)
-            width = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * (in.spread / 100.0f) * 0.5f;
-        else if (k == 0)
-            width = std::max (std::min (octavesBetween (0, 1), spreadOctaves), sweep::minWidthOctaves);
-        else if (k == n - 1)
-            width = std::max (std::min (octavesBetween (k - 1, k), spreadOctaves), sweep::minWidthOctaves);
-        else
-            width = std::max (std::min (octavesBetween (k - 1, k), octavesBetween (k, k + 1)), sweep::minWidthOctaves);
-
-        g.widthOctaves[i] = width;
+        const auto i = static_cast<std::size_t> (k);
+        width[i] = std::max (std::min (gap[i], gap[i + 1]), sweep::minWidthOctaves);
     }
+
+    if (n == 1)
+        width[0] = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * (in.spread / 100.0f) * 0.5f;
+
+    for (int k = 0; k < n; ++k)
+        g.widthOctaves[static_cast<std::size_t> (order[static_cast<std::size_t> (k)])] = width[static_cast<std::size_t> (k)];
 
     std::array<float, maxSections> angle {}, sine {}, cosine {};
 
@@ -150,8 +153,7 @@ void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcep
     for (int j = 0; j < n; ++j)
     {
         const auto i = static_cast<std::size_t> (j);
-        sine[i] = portable::sin (angle[i]);
-        cosine[i] = portable::cos (angle[i]);
+        portable::run::sinCos (angle[i], sine[i], cosine[i]);
     }
 
     for (int j = 0; j < n; ++j)
