@@ -1,5 +1,7 @@
 #include "dsp/SectionRamp.h"
 
+#include "dsp/InstructionSet.h"
+
 #include <algorithm>
 
 namespace orvane
@@ -15,6 +17,11 @@ void SectionRamp::reset() noexcept
 
 void SectionRamp::start (const SweepGeometry& g, int rampLength, bool snap) noexcept
 {
+    runOnTarget<&SectionRamp::startBody> (this, g, rampLength, snap);
+}
+
+void SectionRamp::startBody (const SweepGeometry& g, int rampLength, bool snap) noexcept
+{
     const int m = g.sections;
     const int previous = active;
     int count = m;
@@ -29,28 +36,20 @@ void SectionRamp::start (const SweepGeometry& g, int rampLength, bool snap) noex
 
     const float steps = static_cast<float> (std::max (rampLength, 1));
 
+    // selects rather than branches, so that the sections go through in vectors
     for (int j = 0; j < count; ++j)
     {
         const auto i = static_cast<std::size_t> (j);
         const bool kept = j < m;
-
         a1Target[i] = kept ? g.a1[i] : a1[i];
         a2Target[i] = kept ? g.a2[i] : a2[i];
         mixTarget[i] = kept ? g.weight[i] : 0.0f;
 
-        if (snap)
-        {
-            a1[i] = a1Target[i];
-            a2[i] = a2Target[i];
-            mix[i] = mixTarget[i];
-        }
-        else if (j >= previous)
-        {
-            // a new section fades in at its final tuning, so its state never sees a jump
-            a1[i] = a1Target[i];
-            a2[i] = a2Target[i];
-            mix[i] = 0.0f;
-        }
+        // a new section fades in at its final tuning, so its state never sees a jump
+        const bool fresh = ! snap && j >= previous;
+        a1[i] = snap || fresh ? a1Target[i] : a1[i];
+        a2[i] = snap || fresh ? a2Target[i] : a2[i];
+        mix[i] = snap ? mixTarget[i] : (fresh ? 0.0f : mix[i]);
 
         a1Inc[i] = (a1Target[i] - a1[i]) / steps;
         a2Inc[i] = (a2Target[i] - a2[i]) / steps;
@@ -61,16 +60,16 @@ void SectionRamp::start (const SweepGeometry& g, int rampLength, bool snap) noex
 
     // when nothing moves (the usual block with a settled sweep) there is no ramp at all, so
     // the stages take their fastest path
-    bool moving = false;
+    int moving = 0;
 
-    for (int j = 0; j < count && ! moving; ++j)
+    for (int j = 0; j < count; ++j)
     {
         const auto i = static_cast<std::size_t> (j);
-        moving = a1Inc[i] != 0.0f || a2Inc[i] != 0.0f || mixInc[i] != 0.0f || a1[i] != a1Target[i]
-                 || a2[i] != a2Target[i] || mix[i] != mixTarget[i];
+        moving += (a1Inc[i] != 0.0f) | (a2Inc[i] != 0.0f) | (mixInc[i] != 0.0f) | (a1[i] != a1Target[i])
+                  | (a2[i] != a2Target[i]) | (mix[i] != mixTarget[i]);
     }
 
-    remaining = moving ? rampLength : 0;
+    remaining = moving > 0 ? rampLength : 0;
 }
 
 void SectionRamp::step() noexcept

@@ -45,6 +45,8 @@ public:
     const Values& targetMix() const noexcept { return mixTarget; }
 
 private:
+    void startBody (const SweepGeometry&, int rampLength, bool snap) noexcept;
+
     float valueAfter (const Values& cur, const Values& target, const Values& inc, int j, int steps) const noexcept
     {
         const auto i = static_cast<std::size_t> (j);

@@ -3,6 +3,7 @@
 #include "dsp/PortableMath.h"
 #include "dsp/PortableRunMath.h"
 #include "dsp/DspMath.h"
+#include "dsp/ForceInline.h"
 #include "dsp/InstructionSet.h"
 
 #include <algorithm>
@@ -78,6 +79,29 @@ float sectionPosition (int i, float x, float m) noexcept
 
 namespace
 {
+// Each section's width: the octaves to its nearer neighbour in frequency, the spread standing
+// in for the missing one at either end. The octave distance of two sections is the distance
+// of their positions times the spread, so no logarithm is needed. Every formula blends curves
+// that rise with the section's index, so neighbours in frequency are neighbours in index;
+// should rounding leave two all but equal positions the wrong way round, their gap is below
+// the narrowest width either way.
+ORVANE_ALWAYS_INLINE void widthsFromNeighbours (const float* position, int n, float spreadOctaves, float* width) noexcept
+{
+    std::array<float, maxSections + 1> gap;   // gap[k] lies below the k-th, gap[k + 1] above it
+
+    for (int k = 1; k < n; ++k)
+        gap[static_cast<std::size_t> (k)] = (position[k] - position[k - 1]) * spreadOctaves;
+
+    gap[0] = spreadOctaves;
+    gap[static_cast<std::size_t> (std::max (n, 1))] = spreadOctaves;
+
+    for (int k = 0; k < n; ++k)
+    {
+        const auto i = static_cast<std::size_t> (k);
+        width[k] = std::max (std::min (gap[i], gap[i + 1]), sweep::minWidthOctaves);
+    }
+}
+
 void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
 {
     const float spreadOctaves = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * in.spread / 100.0f;
@@ -88,7 +112,9 @@ void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcep
 
     g.sections = n;
 
-    std::array<float, maxSections> position {};
+    // Scratch arrays are left uninitialised: each pass reads only the first n entries, which the
+    // pass before wrote, and clearing them cost more than the passes that fill them.
+    std::array<float, maxSections> position;
 
     for (int i = 0; i < n; ++i)
         position[static_cast<std::size_t> (i)] = positionAt (i, x, shape);
@@ -96,52 +122,12 @@ void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcep
     for (int i = 0; i < n; ++i)
         g.frequency[static_cast<std::size_t> (i)] = in.centerHz * portable::run::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
 
-    // Widths from the neighbours in frequency order. The octave distance of two sections is
-    // the distance of their positions times the spread, so no logarithm is needed.
-    std::array<int, maxSections> order {};
-
-    for (int i = 0; i < n; ++i)
-        order[static_cast<std::size_t> (i)] = i;
-
-    // insertion sort: stable, and unlike std::stable_sort it never allocates
-    for (int k = 1; k < n; ++k)
-    {
-        const int moving = order[static_cast<std::size_t> (k)];
-        int j = k - 1;
-
-        for (; j >= 0 && position[static_cast<std::size_t> (order[static_cast<std::size_t> (j)])] > position[static_cast<std::size_t> (moving)]; --j)
-            order[static_cast<std::size_t> (j + 1)] = order[static_cast<std::size_t> (j)];
-
-        order[static_cast<std::size_t> (j + 1)] = moving;
-    }
-
-    // the octaves between neighbours in that order, with the spread standing in for the missing
-    // neighbour at either end, in passes so that all but the gather and the scatter vectorise
-    std::array<float, maxSections> sorted {}, width {};
-    std::array<float, maxSections + 1> gap {};   // gap[k] lies below the k-th, gap[k + 1] above it
-
-    for (int k = 0; k < n; ++k)
-        sorted[static_cast<std::size_t> (k)] = position[static_cast<std::size_t> (order[static_cast<std::size_t> (k)])];
-
-    for (int k = 1; k < n; ++k)
-        gap[static_cast<std::size_t> (k)] = (sorted[static_cast<std::size_t> (k)] - sorted[static_cast<std::size_t> (k - 1)]) * spreadOctaves;
-
-    gap[0] = spreadOctaves;
-    gap[static_cast<std::size_t> (std::max (n, 1))] = spreadOctaves;
-
-    for (int k = 0; k < n; ++k)
-    {
-        const auto i = static_cast<std::size_t> (k);
-        width[i] = std::max (std::min (gap[i], gap[i + 1]), sweep::minWidthOctaves);
-    }
+    widthsFromNeighbours (position.data(), n, spreadOctaves, g.widthOctaves.data());
 
     if (n == 1)
-        width[0] = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * (in.spread / 100.0f) * 0.5f;
+        g.widthOctaves[0] = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * (in.spread / 100.0f) * 0.5f;
 
-    for (int k = 0; k < n; ++k)
-        g.widthOctaves[static_cast<std::size_t> (order[static_cast<std::size_t> (k)])] = width[static_cast<std::size_t> (k)];
-
-    std::array<float, maxSections> angle {}, sine {}, cosine {};
+    std::array<float, maxSections> angle, sine, cosine;
 
     for (int j = 0; j < n; ++j)
     {

@@ -143,3 +143,40 @@ TEST (SectionRamp, NewSectionsFadeInAtTheirFinalTuning)
     ramp.advance (9);
     EXPECT_EQ (ramp.currentMix()[3], 1.0f);
 }
+
+// Each width is the octaves to the nearer neighbour in frequency (the spread at either end),
+// worked out here from the frequencies themselves, for every shape of the formula and for
+// whole and fractional counts.
+TEST (SweepGeometry, WidthsAreTheOctavesToTheNearerNeighbour)
+{
+    struct Case
+    {
+        float spread, formula, count;
+    };
+
+    const Case cases[] { { 50.0f, 0.0f, 12.0f }, { 80.0f, 20.0f, 36.0f }, { 30.0f, 50.0f, 7.5f },
+                         { 100.0f, 75.0f, 2.25f }, { 10.0f, 95.0f, 19.0f }, { 60.0f, 33.4f, 3.0f },
+                         { 40.0f, 0.0f, 2.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "spread " << c.spread << " formula " << c.formula << " count " << c.count);
+        SweepGeometry g;
+        computeSweepGeometry ({ 700.0f, c.spread, c.formula, c.count }, 48000.0f, g);
+        const double spreadOctaves = 0.5 + 5.5 * c.spread / 100.0;
+        const auto octaves = [&g] (int lower, int upper)
+        { return std::log2 (static_cast<double> (g.frequency[static_cast<size_t> (upper)]) / g.frequency[static_cast<size_t> (lower)]); };
+
+        for (int k = 0; k < g.sections; ++k)
+        {
+            SCOPED_TRACE (k);
+
+            if (k > 0)
+                EXPECT_GE (g.frequency[static_cast<size_t> (k)], g.frequency[static_cast<size_t> (k - 1)]);
+
+            const double below = k == 0 ? spreadOctaves : octaves (k - 1, k);
+            const double above = k == g.sections - 1 ? spreadOctaves : octaves (k, k + 1);
+            EXPECT_NEAR (g.widthOctaves[static_cast<size_t> (k)], std::max (std::min (below, above), 0.001), 2.0e-5);
+        }
+    }
+}
