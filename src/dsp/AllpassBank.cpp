@@ -303,25 +303,53 @@ struct AllpassBank::Run
             }
     }
 
+    // Four stored sections in eight lanes, lane 2p + c holding section p's channel c (four
+    // banks' copies of one section, or four sections of one bank's wave), and back.
+    using Four = std::array<StoredSection*, 4>;
+
+    ORVANE_ALWAYS_INLINE static StereoSection<Float8> gatherFour (const Four& sections) noexcept
+    {
+        Float4 x[4], d[4];
+
+        for (std::size_t p = 0; p < 4; ++p)
+        {
+            x[p] = Float4::load (sections[p]->x);
+            d[p] = Float4::load (sections[p]->d);
+        }
+
+        return StereoSection<Float8> { Float8::join (Float4::lowerPairs (x[0], x[1]), Float4::lowerPairs (x[2], x[3])),
+                                       Float8::join (Float4::upperPairs (x[0], x[1]), Float4::upperPairs (x[2], x[3])),
+                                       Float8::join (Float4::lowerPairs (d[0], d[1]), Float4::lowerPairs (d[2], d[3])),
+                                       Float8::join (Float4::upperPairs (d[0], d[1]), Float4::upperPairs (d[2], d[3])) };
+    }
+
+    ORVANE_ALWAYS_INLINE static void scatterFour (const StereoSection<Float8>& st, const Four& sections) noexcept
+    {
+        const Float4 halves[2][4] { { st.x1.low(), st.x2.low(), st.d1.low(), st.d2.low() },
+                                    { st.x1.high(), st.x2.high(), st.d1.high(), st.d2.high() } };
+
+        for (std::size_t half = 0; half < 2; ++half)
+        {
+            const auto& [x1, x2, d1, d2] = halves[half];
+            Float4::lowerPairs (x1, x2).store (sections[2 * half]->x);
+            Float4::lowerPairs (d1, d2).store (sections[2 * half]->d);
+            Float4::upperPairs (x1, x2).store (sections[2 * half + 1]->x);
+            Float4::upperPairs (d1, d2).store (sections[2 * half + 1]->d);
+        }
+    }
+
+    ORVANE_ALWAYS_INLINE Four acrossBanks (std::size_t i) const noexcept
+    {
+        return { &stored (0, i), &stored (1, i), &stored (2, i), &stored (3, i) };
+    }
+
     // A section's stored state straight into the vector form: x1, d1 in lanes 0, 1 (what the
     // upper lanes carry is never stored back).
     ORVANE_ALWAYS_INLINE StereoSection<V> loadStereo (std::size_t i) const noexcept
     {
         if constexpr (banks == 4)
         {
-            // lane 2b + c holds bank b's channel c
-            Float4 x[4], d[4];
-
-            for (std::size_t b = 0; b < banks; ++b)
-            {
-                x[b] = Float4::load (stored (b, i).x);
-                d[b] = Float4::load (stored (b, i).d);
-            }
-
-            return StereoSection<V> { V::join (Float4::lowerPairs (x[0], x[1]), Float4::lowerPairs (x[2], x[3])),
-                                      V::join (Float4::upperPairs (x[0], x[1]), Float4::upperPairs (x[2], x[3])),
-                                      V::join (Float4::lowerPairs (d[0], d[1]), Float4::lowerPairs (d[2], d[3])),
-                                      V::join (Float4::upperPairs (d[0], d[1]), Float4::upperPairs (d[2], d[3])) };
+            return gatherFour (acrossBanks (i));
         }
         else
         {
@@ -344,17 +372,7 @@ struct AllpassBank::Run
     {
         if constexpr (banks == 4)
         {
-            const Float4 halves[2][4] { { st.x1.low(), st.x2.low(), st.d1.low(), st.d2.low() },
-                                        { st.x1.high(), st.x2.high(), st.d1.high(), st.d2.high() } };
-
-            for (std::size_t half = 0; half < 2; ++half)
-            {
-                const auto& [x1, x2, d1, d2] = halves[half];
-                Float4::lowerPairs (x1, x2).store (stored (2 * half, i).x);
-                Float4::lowerPairs (d1, d2).store (stored (2 * half, i).d);
-                Float4::upperPairs (x1, x2).store (stored (2 * half + 1, i).x);
-                Float4::upperPairs (d1, d2).store (stored (2 * half + 1, i).d);
-            }
+            scatterFour (st, acrossBanks (i));
         }
         else
         {
@@ -444,35 +462,28 @@ struct AllpassBank::Run
         N x1[groups], x2[groups], d1[groups], d2[groups], out[groups];
         N a1[groups], a2[groups], w[groups], i1[groups], i2[groups], iw[groups], offset[groups];
 
+        // whole vectors at a time: the sections' states four at once, their coefficients
+        // four consecutive values each taken twice, once a channel
+        const N pairIndex = Float8::pairsOf (pairIndices).v;
+
         for (int q = 0; q < groups; ++q)
         {
-            for (int p = 0; p < 4; ++p)
-            {
-                const auto i = static_cast<std::size_t> (first + 4 * q + p);
-                const auto& st = stored (0, i);
-                const auto c = coefficients (i);
-                const int off = 4 * q + p;
+            const auto i = static_cast<std::size_t> (first + 4 * q);
+            const auto state = gatherFour (sectionsFrom (i));
+            x1[q] = state.x1.v;
+            x2[q] = state.x2.v;
+            d1[q] = state.d1.v;
+            d2[q] = state.d2.v;
 
-                // the coefficients of sample s are the ramp's after s + 1 steps
-                const float steps = ramping ? static_cast<float> (1 - off) : 0.0f;
-
-                for (int ch = 0; ch < 2; ++ch)
-                {
-                    const int lane = 2 * p + ch;
-                    x1[q][lane] = st.x[ch];
-                    x2[q][lane] = st.x[ch + 2];
-                    d1[q][lane] = st.d[ch];
-                    d2[q][lane] = st.d[ch + 2];
-                    a1[q][lane] = c.a1 + c.a1Inc * steps;
-                    a2[q][lane] = c.a2 + c.a2Inc * steps;
-                    w[q][lane] = c.w + c.wInc * steps;
-                    i1[q][lane] = c.a1Inc;
-                    i2[q][lane] = c.a2Inc;
-                    iw[q][lane] = c.wInc;
-                    offset[q][lane] = static_cast<float> (off);
-                }
-            }
-
+            // the coefficients of sample s are the ramp's after s + 1 steps
+            offset[q] = pairIndex + Float8::splat (static_cast<float> (4 * q)).v;
+            const N steps = ramping ? Float8::splat (1.0f).v - offset[q] : N {};
+            i1[q] = Float8::pairsOf (ramp.incA1().data() + i).v;
+            i2[q] = Float8::pairsOf (ramp.incA2().data() + i).v;
+            iw[q] = Float8::pairsOf (ramp.incMix().data() + i).v;
+            a1[q] = Float8::pairsOf (ramp.currentA1().data() + i).v + i1[q] * steps;
+            a2[q] = Float8::pairsOf (ramp.currentA2().data() + i).v + i2[q] * steps;
+            w[q] = Float8::pairsOf (ramp.currentMix().data() + i).v + iw[q] * steps;
             out[q] = N {};
         }
 
@@ -552,20 +563,17 @@ struct AllpassBank::Run
             step (t, masked);
 
         for (int q = 0; q < groups; ++q)
-            for (int p = 0; p < 4; ++p)
-            {
-                auto& st = stored (0, static_cast<std::size_t> (first + 4 * q + p));
-
-                for (int ch = 0; ch < 2; ++ch)
-                {
-                    const int lane = 2 * p + ch;
-                    st.x[ch] = x1[q][lane];
-                    st.x[ch + 2] = x2[q][lane];
-                    st.d[ch] = d1[q][lane];
-                    st.d[ch + 2] = d2[q][lane];
-                }
-            }
+            scatterFour ({ Float8 (x1[q]), Float8 (x2[q]), Float8 (d1[q]), Float8 (d2[q]) },
+                         sectionsFrom (static_cast<std::size_t> (first + 4 * q)));
     }
+
+    // four consecutive sections of the one bank
+    ORVANE_ALWAYS_INLINE Four sectionsFrom (std::size_t i) const noexcept
+    {
+        return { &stored (0, i), &stored (0, i + 1), &stored (0, i + 2), &stored (0, i + 3) };
+    }
+
+    static constexpr float pairIndices[4] { 0.0f, 1.0f, 2.0f, 3.0f };
 
 #endif
 

@@ -42,6 +42,12 @@ struct Float8
     explicit Float8 (Native n) noexcept : v (n) {}
     static Float8 splat (float x) noexcept { return Float8 (Native { x, x, x, x, x, x, x, x }); }
 
+    // {p0, p0, p1, p1, p2, p2, p3, p3}: four values each taken for a left and a right lane
+    static Float8 pairsOf (const float* p) noexcept
+    {
+        return Float8 (Native { p[0], p[0], p[1], p[1], p[2], p[2], p[3], p[3] });
+    }
+
     friend Float8 operator+ (Float8 a, Float8 b) noexcept { return Float8 (a.v + b.v); }
     friend Float8 operator- (Float8 a, Float8 b) noexcept { return Float8 (a.v - b.v); }
     friend Float8 operator* (Float8 a, Float8 b) noexcept { return Float8 (a.v * b.v); }
@@ -76,6 +82,14 @@ struct Float8
         Float8 r;
         for (auto& e : r.v)
             e = x;
+        return r;
+    }
+
+    static Float8 pairsOf (const float* p) noexcept
+    {
+        Float8 r;
+        for (int i = 0; i < 8; ++i)
+            r.v[i] = p[i / 2];
         return r;
     }
 
