@@ -10,7 +10,7 @@
 // PortableMath.h's forms give (the value in double, rounded once to float), and the same on
 // every platform, but they are plain arithmetic: a loop of them vectorises where a loop of
 // library calls cannot, so a moving sweep's 36 sections cost a few vector passes instead of
-// a hundred calls. Each series is evaluated in double to well below a float's last bit.
+// a hundred calls. Each series is evaluated in double to a small fraction of a float's last bit.
 namespace orvane::portable::run
 {
 namespace detail
@@ -18,7 +18,7 @@ namespace detail
     constexpr double halfPi = 1.57079632679489661923;
     constexpr double ln2 = 0.69314718055994530942;
 
-    constexpr int maxTerm = 20;
+    constexpr int maxTerm = 14;
 
     // 1 / n! for n up to maxTerm, the Taylor coefficients below, fixed where they are compiled
     constexpr std::array<double, maxTerm + 1> inverseFactorials = []
@@ -37,51 +37,56 @@ namespace detail
 
     constexpr double inverseFactorial (int n) noexcept { return inverseFactorials[static_cast<std::size_t> (n)]; }
 
-    // sin r for |r| ≤ π/2: the series to r^19, whose remainder is below 3e-16
+    // sin r for |r| ≤ π/4: the series to r^13, whose remainder is below 3e-14 of the value
     ORVANE_ALWAYS_INLINE double sinNearZero (double r) noexcept
     {
         const double z = r * r;
-        double p = inverseFactorial (19);
+        double p = inverseFactorial (13);
 
-        for (int k = 17; k >= 1; k -= 2)
+        for (int k = 11; k >= 1; k -= 2)
             p = p * -z + inverseFactorial (k);
 
         return p * r;
     }
 
-    // cos r for |r| ≤ π/2: the series to r^20
+    // cos r for |r| ≤ π/4: the series to r^14
     ORVANE_ALWAYS_INLINE double cosNearZero (double r) noexcept
     {
         const double z = r * r;
-        double p = inverseFactorial (20);
+        double p = inverseFactorial (14);
 
-        for (int k = 18; k >= 0; k -= 2)
+        for (int k = 12; k >= 0; k -= 2)
             p = p * -z + inverseFactorial (k);
 
         return p;
     }
 } // namespace detail
 
-// Both at once, for an angle w in [0, π], as a section's frequency always gives: taken about
-// π/2 each series only needs half the range.
+// Both at once, for an angle w in [0, π], as a section's frequency always gives. The angle is
+// taken to within π/4 of a multiple q of π/2, by comparisons so that the loop stays a vector
+// one; a value near 0 then always comes from the sine series, which keeps its relative
+// precision there.
 ORVANE_ALWAYS_INLINE void sinCos (float w, float& sine, float& cosine) noexcept
 {
-    const double r = static_cast<double> (w) - detail::halfPi;
-    sine = static_cast<float> (detail::cosNearZero (r));
-    cosine = static_cast<float> (-detail::sinNearZero (r));
+    const double x = static_cast<double> (w);
+    const double q = (x > 0.5 * detail::halfPi ? 1.0 : 0.0) + (x > 1.5 * detail::halfPi ? 1.0 : 0.0);
+    const double r = x - q * detail::halfPi;
+    const double s = detail::sinNearZero (r), c = detail::cosNearZero (r);
+    sine = static_cast<float> (q == 0.0 ? s : (q == 1.0 ? c : -s));
+    cosine = static_cast<float> (q == 0.0 ? c : (q == 1.0 ? -s : -c));
 }
 
 constexpr float exp2Limit = 16.0f;   // |x| beyond it is taken as ±16
 
 // 2^x for |x| ≤ 16, as (2^(x/16))^16: x ln2 / 16 stays within ±0.7, where the series to the
-// 16th power is below 1e-17, and the four squarings only multiply its error by 16.
+// 13th power is below 2e-14, and the four squarings only multiply its error by 16.
 ORVANE_ALWAYS_INLINE float exp2 (float x) noexcept
 {
     constexpr int squarings = 4;
     const double y = static_cast<double> (std::clamp (x, -exp2Limit, exp2Limit)) * (detail::ln2 / exp2Limit);
-    double p = detail::inverseFactorial (16);
+    double p = detail::inverseFactorial (13);
 
-    for (int k = 15; k >= 0; --k)
+    for (int k = 12; k >= 0; --k)
         p = p * y + detail::inverseFactorial (k);
 
     for (int k = 0; k < squarings; ++k)
