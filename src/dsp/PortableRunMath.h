@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 // Sine, cosine and exp2 of a float, for a loop over a sweep's sections. They give what
 // PortableMath.h's forms give (the value in double, rounded once to float), and the same on
@@ -78,20 +80,24 @@ ORVANE_ALWAYS_INLINE void sinCos (float w, float& sine, float& cosine) noexcept
 
 constexpr float exp2Limit = 16.0f;   // |x| beyond it is taken as ±16
 
-// 2^x for |x| ≤ 16, as (2^(x/16))^16: x ln2 / 16 stays within ±0.7, where the series to the
-// 13th power is below 2e-14, and the four squarings only multiply its error by 16.
+// 2^x for |x| ≤ 16: 2^k · 2^f with k the nearest integer and |f| ≤ 1/2, where the series in
+// f ln2 to the 11th power is below 3e-13 of the value. Scaling a float by 2^k is exact, so the
+// product is the double value rounded once, as before it.
 ORVANE_ALWAYS_INLINE float exp2 (float x) noexcept
 {
-    constexpr int squarings = 4;
-    const double y = static_cast<double> (std::clamp (x, -exp2Limit, exp2Limit)) * (detail::ln2 / exp2Limit);
-    double p = detail::inverseFactorial (13);
+    constexpr float rounder = 12582912.0f;   // 1.5 · 2^23: adding it rounds to an integer
+    constexpr std::int32_t exponentBias = 127, mantissaBits = 23;
+    const float clamped = x < -exp2Limit ? -exp2Limit : (x > exp2Limit ? exp2Limit : x);
+    const float k = (clamped + rounder) - rounder;
+    const double y = static_cast<double> (clamped - k) * detail::ln2;   // the difference is exact
+    double p = detail::inverseFactorial (11);
 
-    for (int k = 12; k >= 0; --k)
-        p = p * y + detail::inverseFactorial (k);
+    for (int n = 10; n >= 0; --n)
+        p = p * y + detail::inverseFactorial (n);
 
-    for (int k = 0; k < squarings; ++k)
-        p *= p;
-
-    return static_cast<float> (p);
+    const std::int32_t bits = (static_cast<std::int32_t> (k) + exponentBias) << mantissaBits;
+    float scale;
+    std::memcpy (&scale, &bits, sizeof (scale));
+    return static_cast<float> (p) * scale;
 }
 } // namespace orvane::portable::run
