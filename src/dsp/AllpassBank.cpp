@@ -618,6 +618,14 @@ struct AllpassBank::Run
                 break;
         }
 
+        // four left over (36 sections are four waves of eight and four more): one group
+        // still fills all eight lanes, where the pairs would leave half of theirs idle
+        if (positiveStretch (j + done, 4) == 4)
+        {
+            wave (j + done, std::integral_constant<int, 1> {});
+            done += 4;
+        }
+
         return done;
 #endif
     }
