@@ -35,7 +35,7 @@ void FrequencyShifter::reset() noexcept
     hilbert.reset();
     prevLeft = prevRight = 0.0;
     oscLeft = oscRight = Rotor {};
-    offsetLeft = offsetRight = Rotor {};
+    offsetLeft = offsetRight = offsetTargetLeft = offsetTargetRight = Rotor {};
     offsetIncLeft = offsetIncRight = Rotor { 0.0, 0.0 };
     offsetCounter = 0;
 }
@@ -52,6 +52,9 @@ void FrequencyShifter::beginBlock (const ShifterBlockSetup& s, int n) noexcept
 
     const bool offsetsMove = targetLeft.c != offsetLeft.c || targetLeft.s != offsetLeft.s
                              || targetRight.c != offsetRight.c || targetRight.s != offsetRight.s;
+
+    offsetTargetLeft = targetLeft;
+    offsetTargetRight = targetRight;
 
     if (n >= 2 && offsetsMove)
     {
@@ -103,21 +106,36 @@ void FrequencyShifter::processRunBody (float* left, float* right, int n) noexcep
         const double cr = oscRight.c * offsetRight.c - oscRight.s * offsetRight.s;
         const double sr = oscRight.s * offsetRight.c + oscRight.c * offsetRight.s;
 
-        for (; i + 1 < n; i += 2)
+        // the Hilbert pair a stretch at a time, then the mix of the whole stretch in one pass
+        // that vectorises, since with nothing moving no sample of it waits on another
+        for (; i + 1 < n;)
         {
-            double out[2][4];
-            hilbertTwo (left + i, right + i, out);
+            const int count = std::min ((n - i) & ~1, oscillatorStretch);
+            Analytic a;
 
-            for (int k = 0; k < 2; ++k)
+            for (int k = 0; k < count; k += 2)
             {
-                const double yl = cl * out[k][0] - sl * out[k][1];
-                const double yr = cr * out[k][2] - sr * out[k][3];
+                double out[2][4];
+                hilbertTwo (left + i + k, right + i + k, out);
+
+                for (int m = 0; m < 2; ++m)
+                    a.keep (k + m, out[m]);
+            }
+
+            for (int k = 0; k < count; ++k)
+            {
+                const double yl = cl * a.reL[k] - sl * a.imL[k];
+                const double yr = cr * a.reR[k] - sr * a.imR[k];
                 const double mid = (yl + yr) * 0.5, side = (yl - yr) * 0.5 * width;
                 left[i + k] = static_cast<float> (mid + side);
                 right[i + k] = static_cast<float> (mid - side);
-                prevLeft = yl;
-                prevRight = yr;
+                a.reL[k] = yl;   // kept for the last sample's value below
+                a.reR[k] = yr;
             }
+
+            prevLeft = a.reL[count - 1];
+            prevRight = a.reR[count - 1];
+            i += count;
         }
     }
 
@@ -220,7 +238,15 @@ inline void FrequencyShifter::combine (float& left, float& right, double reL, do
         offsetLeft.s += offsetIncLeft.s;
         offsetRight.c += offsetIncRight.c;
         offsetRight.s += offsetIncRight.s;
-        --offsetCounter;
+
+        // land on the targets exactly: a ramp's sum misses them by rounding, which would set
+        // off another ramp at the next block, and another, and keep the run forms off their
+        // fastest path for good
+        if (--offsetCounter == 0)
+        {
+            offsetLeft = offsetTargetLeft;
+            offsetRight = offsetTargetRight;
+        }
     }
 
     mixShifted (left, right, reL, imL, reR, imR, oscLeft, oscRight);

@@ -53,6 +53,21 @@ private:
     };
 
     static constexpr int oscillatorStretch = 32;   // samples whose oscillator values come at once
+
+    // A stretch of the Hilbert pair's outputs, each a row of its own so that a pass over them
+    // vectorises.
+    struct Analytic
+    {
+        double reL[oscillatorStretch], imL[oscillatorStretch], reR[oscillatorStretch], imR[oscillatorStretch];
+
+        void keep (int k, const double* out) noexcept
+        {
+            reL[k] = out[0];
+            imL[k] = out[1];
+            reR[k] = out[2];
+            imR[k] = out[3];
+        }
+    };
     static void oscillatorRun (const Rotor& start, const Rotor& rotation, int count, Rotor* out) noexcept;
     inline void mixShifted (float& left, float& right, double reL, double imL, double reR, double imR, const Rotor& oscL,
                             const Rotor& oscR) noexcept;
@@ -61,6 +76,7 @@ private:
     HilbertPair hilbert;   // both sides
     Rotor oscLeft, oscRight, rotLeft, rotRight;
     Rotor offsetLeft, offsetRight, offsetIncLeft { 0.0, 0.0 }, offsetIncRight { 0.0, 0.0 };
+    Rotor offsetTargetLeft, offsetTargetRight;
     int offsetCounter = 0;
     double prevLeft = 0.0, prevRight = 0.0;
     double width = 1.0, feedback = 0.0;

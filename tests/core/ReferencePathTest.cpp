@@ -28,11 +28,33 @@ constexpr float floatStep = 1.2e-7f;
 constexpr float settledSteps = 3000.0f;
 constexpr float movingSteps = 40000.0f;
 
+// The shifter's own forms: sample by sample with its inner feedback, two samples at a time
+// with its oscillators turning, and standing still at 0 Hz with a phase offset.
+enum class Shifter { off, feedingBack, turning, standing };
+
+struct ShifterSetting
+{
+    float shift, feedbackPercent, phaseDeg, widthPercent;
+};
+
+ShifterSetting settingOf (Shifter s)
+{
+    switch (s)
+    {
+        case Shifter::feedingBack: return { 2.0f, 40.0f, 0.0f, 100.0f };
+        case Shifter::turning:     return { 2.0f, 0.0f, 30.0f, 70.0f };
+        case Shifter::standing:    return { 0.0f, 0.0f, 60.0f, 70.0f };
+        case Shifter::off:         break;
+    }
+
+    return { 0.0f, 0.0f, 0.0f, 100.0f };
+}
+
 struct Case
 {
     int chainMode;   // 0: x1, 1: x2, 2: x4
     bool feedback;   // matrix slots feed the stages' taps back
-    bool shifter;
+    Shifter shifter;
     bool moving;     // centre automated between blocks, LFO moving the delay
     int hostBlock;
     int topology;    // a stage topology choice: which stages run the shifter first
@@ -53,10 +75,13 @@ Stereo render (const Case& c, bool reference)
     f.params.delay.ms = 5.0f;
     f.params.lfo.on = c.moving;
     f.params.lfo.speedHz = 1.5f;
-    f.params.shifter.on = c.shifter;
+    const auto shifter = settingOf (c.shifter);
+    f.params.shifter.on = c.shifter != Shifter::off;
     f.params.shifter.mode = shiftModeX20;
-    f.params.shifter.shift = 2.0f;
-    f.params.shifter.feedbackPercent = 40.0f;
+    f.params.shifter.shift = shifter.shift;
+    f.params.shifter.feedbackPercent = shifter.feedbackPercent;
+    f.params.shifter.phaseDeg = shifter.phaseDeg;
+    f.params.shifter.widthPercent = shifter.widthPercent;
     f.params.matrix.fbGlobal = 70.0f;
     f.params.chain.topo = c.topology;
     EngineFixture::setSlot (f.params, 0, dstLpHp, 100.0f, shapeStatic, 20.0f);   // band split on
@@ -92,16 +117,19 @@ Stereo render (const Case& c, bool reference)
 std::vector<Case> allCases()
 {
     // "PPPP", "SSSS" and "SPSP": notch bank first everywhere, shifter first everywhere, and
-    // mixed in x2 and x4. With the shifter off every order is the first one.
-    const std::vector<int> orders { 0, 1, 3 }, notchFirstOnly { 0 };
+    // mixed in x2 and x4. With the shifter off every order is the first one; its forms without
+    // feedback take the two plain orders.
+    const std::vector<int> orders { 0, 1, 3 }, plainOrders { 0, 1 }, notchFirstOnly { 0 };
     std::vector<Case> cases;
 
     for (int chainMode : { 0, 1, 2 })
         for (bool feedback : { false, true })
-            for (bool shifter : { false, true })
+            for (auto shifter : { Shifter::off, Shifter::feedingBack, Shifter::turning, Shifter::standing })
                 for (bool moving : { false, true })
                     for (int hostBlock : { 1, 7, 32, 512 })
-                        for (int topology : shifter ? orders : notchFirstOnly)
+                        for (int topology : shifter == Shifter::off           ? notchFirstOnly
+                                            : shifter == Shifter::feedingBack ? orders
+                                                                              : plainOrders)
                             cases.push_back ({ chainMode, feedback, shifter, moving, hostBlock, topology });
 
     return cases;
@@ -114,7 +142,7 @@ TEST (ReferencePath, EveryFastFormMatchesTheSampleBySamplePath)
     for (const auto& c : allCases())
     {
         SCOPED_TRACE (testing::Message() << "chain " << c.chainMode << " feedback " << c.feedback << " shifter "
-                                         << c.shifter << " moving " << c.moving << " block " << c.hostBlock
+                                         << static_cast<int> (c.shifter) << " moving " << c.moving << " block " << c.hostBlock
                                          << " topology " << choices::StageTopoNames[c.topology]);
         const auto reference = render (c, true);
         const auto fast = render (c, false);
