@@ -112,15 +112,7 @@ void FrequencyShifter::processRunBody (float* left, float* right, int n) noexcep
         {
             const int count = std::min ((n - i) & ~1, oscillatorStretch);
             Analytic a;
-
-            for (int k = 0; k < count; k += 2)
-            {
-                double out[2][4];
-                hilbertTwo (left + i + k, right + i + k, out);
-
-                for (int m = 0; m < 2; ++m)
-                    a.keep (k + m, out[m]);
-            }
+            hilbertStretch (left + i, right + i, count, a);
 
             for (int k = 0; k < count; ++k)
             {
@@ -152,6 +144,16 @@ void FrequencyShifter::processRunBody (float* left, float* right, int n) noexcep
             oscillatorRun (oscLeft, rotLeft, count, oscL);
             oscillatorRun (oscRight, rotRight, count, oscR);
             int k = 0;
+
+            // fading in or held: audible for the whole stretch, whose Hilbert pair goes first
+            if (target > 0.0f)
+            {
+                Analytic a;
+                hilbertStretch (left + i, right + i, count, a);
+
+                for (; k < count; ++k)
+                    mixShifted (left[i + k], right[i + k], a.reL[k], a.imL[k], a.reR[k], a.imR[k], oscL[k], oscR[k]);
+            }
 
             for (; k < count && activeForTwo(); k += 2)
             {
@@ -186,6 +188,23 @@ void FrequencyShifter::processRunBody (float* left, float* right, int n) noexcep
 
     for (; i < n && isActive(); ++i)
         processOne (left[i], right[i]);
+}
+
+// An even count of samples, limited, through the Hilbert pair, its outputs a row each.
+inline void FrequencyShifter::hilbertStretch (const float* left, const float* right, int count, Analytic& a) noexcept
+{
+    double inL[oscillatorStretch], inR[oscillatorStretch], out[oscillatorStretch][4];
+
+    for (int k = 0; k < count; ++k)
+    {
+        inL[k] = dspmath::clampd (left[k], -inputLimit, inputLimit);
+        inR[k] = dspmath::clampd (right[k], -inputLimit, inputLimit);
+    }
+
+    hilbert.processStretch (inL, inR, count, out);
+
+    for (int k = 0; k < count; ++k)
+        a.keep (k, out[k]);
 }
 
 // Two samples of each channel, limited, through the Hilbert pair at once.

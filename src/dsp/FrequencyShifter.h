@@ -45,6 +45,8 @@ private:
     void processRunBody (float* left, float* right, int numSamples) noexcept;
     inline void processOne (float& left, float& right) noexcept;
     inline void hilbertTwo (const float* left, const float* right, double out[2][4]) noexcept;
+    struct Analytic;
+    inline void hilbertStretch (const float* left, const float* right, int count, Analytic&) noexcept;
     inline void combine (float& left, float& right, double reL, double imL, double reR, double imR) noexcept;
 
     struct Rotor

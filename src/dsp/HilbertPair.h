@@ -53,6 +53,11 @@ public:
     // out[k] = { re L, im L, re R, im R } of sample k.
     void processTwo (const double* left, const double* right, double out[2][4]) noexcept;
 
+    // An even count of input pairs, as processTwo takes them pair after pair, the outputs of
+    // sample k at out[k] = { re L, im L, re R, im R }. The sections' memories stay in
+    // registers for the stretch instead of going through memory at every pair.
+    void processStretch (const double* left, const double* right, int count, double (*out)[4]) noexcept;
+
 private:
     // lanes: left in-phase, left quadrature, right in-phase, right quadrature
     struct Lanes
@@ -149,6 +154,76 @@ inline void HilbertPair::processTwo (const double* left, const double* right, do
 #else
     process (left[0], right[0], out[0][0], out[0][1], out[0][2], out[0][3]);
     process (left[1], right[1], out[1][0], out[1][1], out[1][2], out[1][3]);
+#endif
+}
+
+inline void HilbertPair::processStretch (const double* left, const double* right, int count, double (*out)[4]) noexcept
+{
+#if defined(__GNUC__)
+    using hilbertdetail::Double4;
+    using hilbertdetail::load;
+    constexpr std::size_t n = sectionsPerChain;
+    auto& m0 = memory[static_cast<std::size_t> (parity)];
+    auto& m1 = memory[static_cast<std::size_t> (parity ^ 1)];
+    Double4 x0s[n], y0s[n], x1s[n], y1s[n], c[n];
+
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        x0s[i] = load (m0.x[i].v);
+        y0s[i] = load (m0.y[i].v);
+        x1s[i] = load (m1.x[i].v);
+        y1s[i] = load (m1.y[i].v);
+        c[i] = Double4 { hilbertdetail::inPhase[i], hilbertdetail::quadrature[i], hilbertdetail::inPhase[i],
+                         hilbertdetail::quadrature[i] };
+    }
+
+    double lastLeft = previousLeft, lastRight = previousRight;
+
+    for (int k = 0; k < count; k += 2)
+    {
+        Double4 x0 { left[k], lastLeft, right[k], lastRight };
+        Double4 x1 { left[k + 1], left[k], right[k + 1], right[k] };
+
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const Double4 y0 = c[i] * (x0 + y0s[i]) - x0s[i];
+            const Double4 y1 = c[i] * (x1 + y1s[i]) - x1s[i];
+            x0s[i] = x0;
+            y0s[i] = y0;
+            x1s[i] = x1;
+            y1s[i] = y1;
+            x0 = y0;
+            x1 = y1;
+        }
+
+        hilbertdetail::store (out[k], x0);
+        hilbertdetail::store (out[k + 1], x1);
+        lastLeft = left[k + 1];
+        lastRight = right[k + 1];
+    }
+
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        hilbertdetail::store (m0.x[i].v, x0s[i]);
+        hilbertdetail::store (m0.y[i].v, y0s[i]);
+        hilbertdetail::store (m1.x[i].v, x1s[i]);
+        hilbertdetail::store (m1.y[i].v, y1s[i]);
+    }
+
+    previousLeft = lastLeft;
+    previousRight = lastRight;
+#else
+    for (int k = 0; k < count; k += 2)
+    {
+        double pair[2][4];
+        processTwo (left + k, right + k, pair);
+
+        for (int j = 0; j < 4; ++j)
+        {
+            out[k][j] = pair[0][j];
+            out[k + 1][j] = pair[1][j];
+        }
+    }
 #endif
 }
 
