@@ -433,6 +433,19 @@ struct AllpassBank::Run
         saveStereo (i + 1, second);
     }
 
+    // Whether `count` sections from j on keep a weight of exactly 1 over the whole run.
+    ORVANE_ALWAYS_INLINE bool wholeThroughout (int j, int count) const noexcept
+    {
+        const auto& mix = ramp.currentMix();
+        const auto& inc = ramp.incMix();
+        int whole = 0;
+
+        for (int k = j; k < j + count; ++k)
+            whole += mix[static_cast<std::size_t> (k)] == 1.0f && (remaining == 0 || inc[static_cast<std::size_t> (k)] == 0.0f) ? 1 : 0;
+
+        return whole == count;
+    }
+
     // How many sections from j on keep a weight above 0 over the run, up to `limit`.
     ORVANE_ALWAYS_INLINE int positiveStretch (int j, int limit) const noexcept
     {
@@ -452,7 +465,7 @@ struct AllpassBank::Run
     // step-to-step chain short; the groups of a step overlap. The lanes of a section that has
     // no sample at a step (the wave filling and draining) keep their state.
 #if defined(__GNUC__)
-    template <int groups, bool ramping>
+    template <int groups, bool ramping, bool unitWeights>
     ORVANE_ALWAYS_INLINE void runWave (int first) const noexcept
     {
         using N = Float8::Native;
@@ -511,9 +524,19 @@ struct AllpassBank::Run
             {
                 const N b = one - a2[q];
                 const N rest = zero - b * x2[q] - a2[q] * d2[q] - a1[q] * d1[q];
-                const N weightedRest = zero - w[q] * rest;
-                const N k = one - w[q] * b;
-                out[q] = in[q] * k + weightedRest;
+
+                // at full weight w · rest and w · b are rest and b exactly
+                if constexpr (unitWeights)
+                {
+                    out[q] = in[q] * (one - b) - rest;
+                }
+                else
+                {
+                    const N weightedRest = zero - w[q] * rest;
+                    const N k = one - w[q] * b;
+                    out[q] = in[q] * k + weightedRest;
+                }
+
                 const N d = b * in[q] + rest;
 
                 if constexpr (masked)
@@ -537,7 +560,9 @@ struct AllpassBank::Run
                 {
                     a1[q] += i1[q];
                     a2[q] += i2[q];
-                    w[q] += iw[q];
+
+                    if constexpr (! unitWeights)
+                        w[q] += iw[q];
                 }
             }
 
@@ -597,10 +622,22 @@ struct AllpassBank::Run
 
         const auto wave = [this] (int first, auto groups) ORVANE_INLINE_LAMBDA
         {
-            if (remaining > 0)
-                runWave<groups, true> (first);
+            // most sections sit at full weight, moving or not, and skip the weighted mix
+            if (wholeThroughout (first, 4 * groups))
+            {
+                if (remaining > 0)
+                    runWave<groups, true, true> (first);
+                else
+                    runWave<groups, false, true> (first);
+            }
+            else if (remaining > 0)
+            {
+                runWave<groups, true, false> (first);
+            }
             else
-                runWave<groups, false> (first);
+            {
+                runWave<groups, false, false> (first);
+            }
         };
 
         while (! narrow && positiveStretch (j + done, wide) == wide)
