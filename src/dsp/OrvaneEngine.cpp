@@ -284,17 +284,21 @@ void OrvaneEngine::publishGeometry (const SweepInputs& in, int rampLength) noexc
     feed.response.publish (geometry);
 }
 
-// The longest run from `from` whose wet taps all reach only into the line as it was before it.
+// The longest run from `from` whose wet taps all reach only into the line as it was before it:
+// sample j of the run reads j samples ahead of the line's write position, so its tap must lie
+// more than j + 1 samples back for the linear read (j + 2 for the cubic one, which takes one
+// more sample on the far side); the margin keeps a whole sample more against the rounding of
+// the read position.
 int OrvaneEngine::feedbackRunLength (int from, int count) const noexcept
 {
-    float shortest = std::numeric_limits<float>::max();
     int length = 0;
 
     while (from + length < count)
     {
-        shortest = std::min (shortest, signals.controls[static_cast<std::size_t> (from + length)].tapB);
+        const auto& c = signals.controls[static_cast<std::size_t> (from + length)];
+        const int reach = c.cubic ? cubicReadReach : linearReadReach;
 
-        if (shortest < static_cast<float> (length + 1 + wetTapMargin))
+        if (c.tapB < static_cast<float> (length + reach + wetTapMargin))
             break;
 
         ++length;

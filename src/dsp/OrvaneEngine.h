@@ -77,7 +77,9 @@ public:
 private:
     static constexpr int chunk = SweepPlan::updateInterval;
     static constexpr int maxRun = ChainStage::maxRun;
-    static constexpr int wetTapMargin = 3;   // the cubic read reaches two samples past its position
+    static constexpr int linearReadReach = 1;   // samples a read takes past its position
+    static constexpr int cubicReadReach = 2;
+    static constexpr int wetTapMargin = 1;
     static constexpr int minFeedbackRun = 4; // shorter runs cost more than the samples one by one
 
     struct BlockState;
