@@ -14,6 +14,7 @@
 #include "dsp/ModMatrix.h"
 #include "dsp/SectionRamp.h"
 #include "dsp/ShifterControl.h"
+#include "dsp/StaggeredBanks.h"
 #include "dsp/SweepPlan.h"
 #include "dsp/VolumeClipper.h"
 
@@ -96,6 +97,7 @@ private:
     void runStagesWithFeedback (int count, BlockState&) noexcept;
     void runStagesWithFeedback (int from, int count, BlockState&) noexcept;
     int feedbackRunLength (int from, int count) const noexcept;
+    void runStagesStaggered (int from, int count, BlockState&) noexcept;
     void runStagesInRuns (int count, BlockState&) noexcept;
     using FeedbackTaps = std::array<FeedbackLanes::Lanes, FeedbackLanes::numTaps>;
     void gatherTaps (int activeStages, FeedbackTaps&) const noexcept;
@@ -110,6 +112,7 @@ private:
 
     std::array<ChainStage, numStages> stages;
     FeedbackLanes feedbackLanes;
+    StaggeredBanks staggeredBanks;
     SectionRamp ramp;
     SweepPlan plan;
     SweepGeometry geometry;
