@@ -1,6 +1,7 @@
 #include "dsp/StaggeredBanks.h"
 
 #include "dsp/Float8.h"
+#include "dsp/ForceInline.h"
 #include "dsp/InstructionSet.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace
 {
 // One coefficient's sequence, as SectionRamp's value after a number of steps: the ramp's
 // end from its last step on, before it start plus increment times steps.
-void fillSequence (float* sequence, int n, int padding, int remaining, float start, float increment,
+ORVANE_ALWAYS_INLINE void fillSequence (float* sequence, int n, int padding, int remaining, float start, float increment,
                           float target) noexcept
 {
     constexpr int longest = StaggeredBanks::maxSamples + 2 * StaggeredBanks::maxBanks;
