@@ -115,7 +115,8 @@ void StaggeredBanks::stepBody (float* h, int step, int first, int last) noexcept
     for (int k = first; k <= last; ++k)
         running[static_cast<std::size_t> (2 * k)] = running[static_cast<std::size_t> (2 * k + 1)] = 1.0f;
 
-    const bool allRun = first == 0 && last == maxBanks - 1;
+    // lanes past the last bank are never handed back, so only the banks' own lanes count
+    const bool allRun = first == 0 && last == numBanks - 1;
     const Float8 run = Float8::load (running.data());
     const Float8 zero {}, one = Float8::splat (1.0f);
     const auto at = static_cast<std::size_t> (2 * (padding + samples - 1 - step));
