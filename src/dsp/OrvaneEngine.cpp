@@ -307,7 +307,8 @@ int OrvaneEngine::feedbackRunLength (int from, int count) const noexcept
     return length;
 }
 
-// Feedback runs wherever the wet tap is long enough for one, the samples between them one by one.
+// Feedback runs wherever the wet tap is long enough for one, the samples between them one by
+// one, on a wavefront of the stages where more than one runs.
 void OrvaneEngine::runStagesWithFeedback (int count, BlockState& b) noexcept
 {
     const auto startsRun = [this, count] (int at)
