@@ -34,6 +34,8 @@ public:
                              const SectionRamp&) noexcept;
 
 private:
+    friend class StaggeredBanks;   // holds the states of banks on a wavefront of single samples
+
     void processSampleBody (float& left, float& right, const SectionRamp&) noexcept;
 
     // Per section both channels' state side by side, so one sample's update of a section is two

@@ -94,25 +94,40 @@ inline void ChainStage::storeTaps (const float* a, const float* wet, const Outpu
 void ChainStage::processSample (float& left, float& right, float feedbackL, float feedbackR, const StageControls& c,
                                 const StageBlock& b, const SectionRamp& ramp) noexcept
 {
-    float a[2], wet[2];
-    writeAndReadTaps (left + feedbackL, right + feedbackR, c, a, wet);
+    float h[2];
+    beginSample (left, right, feedbackL, feedbackR, c, h);
+    bank.processSample (h[0], h[1], ramp);
+    finishSample (left, right, h, c, b);
+}
 
-    const bool shifterFirst = shiftsFirst();
-    float g[2] { wet[0], wet[1] };   // the bank's input
+void ChainStage::beginSample (float left, float right, float feedbackL, float feedbackR, const StageControls& c,
+                              float* bankInput) noexcept
+{
+    auto& p = pending;
+    writeAndReadTaps (left + feedbackL, right + feedbackR, c, p.a, p.wet);
 
-    if (shifterFirst)
-        freqShifter.processSample (g[0], g[1]);
+    p.shifterFirst = shiftsFirst();
+    p.g[0] = p.wet[0];
+    p.g[1] = p.wet[1];
 
-    float hl = g[0], hr = g[1];
-    bank.processSample (hl, hr, ramp);
+    if (p.shifterFirst)
+        freqShifter.processSample (p.g[0], p.g[1]);
 
-    auto o = notchAndPeak (hl, hr, g, c, b.stereo && b.matrix->anyStereo);
+    bankInput[0] = p.g[0];
+    bankInput[1] = p.g[1];
+}
 
-    if (! shifterFirst && freqShifter.isActive())
+void ChainStage::finishSample (float& left, float& right, const float* bankOutput, const StageControls& c,
+                               const StageBlock& b) noexcept
+{
+    const auto& p = pending;
+    auto o = notchAndPeak (bankOutput[0], bankOutput[1], p.g, c, b.stereo && b.matrix->anyStereo);
+
+    if (! p.shifterFirst && freqShifter.isActive())
         freqShifter.processSample (o.out[0], o.out[1]);
 
-    storeTaps (a, wet, o);
-    mixOutput (left, right, o.out, a, c, b);
+    storeTaps (p.a, p.wet, o);
+    mixOutput (left, right, o.out, p.a, c, b);
 }
 
 // Every wet-tap slot over the run at once: their taps are known for the whole run, and a

@@ -62,6 +62,16 @@ public:
     void processSample (float& left, float& right, float feedbackL, float feedbackR, const StageControls&,
                         const StageBlock&, const SectionRamp&) noexcept;
 
+    // processSample in two halves around the notch bank, for stages whose banks take their
+    // samples side by side: beginSample gives the bank's input pair, finishSample takes the
+    // bank's output pair and gives the stage's output.
+    void beginSample (float left, float right, float feedbackL, float feedbackR, const StageControls&,
+                      float* bankInput) noexcept;
+    void finishSample (float& left, float& right, const float* bankOutput, const StageControls&,
+                       const StageBlock&) noexcept;
+
+    AllpassBank& notchBank() noexcept { return bank; }
+
     // A run with feedback slots, for a run no longer than the wet tap's delay: the wet tap then
     // reads only what the line held before the run. beginRunWithFeedback runs everything that
     // follows from the wet tap over the whole run (the notch bank, the shifter and the sum of
@@ -124,6 +134,14 @@ private:
     Taps taps {};
     StageOrder order = StageOrder::notchBankFirst;
     bool wetRunShifted = false;   // the current feedback run's bank input went through the shifter
+
+    // what beginSample leaves for finishSample
+    struct PendingSample
+    {
+        float a[2] {}, wet[2] {}, g[2] {};
+        bool shifterFirst = false;
+    };
+    PendingSample pending;
 
     std::array<std::array<RunArray, 2>, numTaps> tapRun {};
     std::array<std::array<float, maxRun>, 2> wetSum {};

@@ -66,13 +66,6 @@ namespace clippers
         ORVANE_ALWAYS_INLINE float saturate (float x, float t) noexcept { return t * x / (std::abs (x) + t); }
         inline float tubeThreshold (float x, float t) noexcept { return x >= 0.0f ? tubePositive * t : tubeNegative * t; }
 
-        // t·m − t²·ln(1 + m/t): the saturating antiderivative at m = |x| ≥ 0; inverse is 1 / t
-        ORVANE_ALWAYS_INLINE float saturateIntegral (float m, float t, float inverse) noexcept
-        {
-            const float u = m * inverse;
-            return t * m - t * t * fastmath::log1pWith (u, 1.0f + u);
-        }
-
         // F(x) − F(x1) for one threshold, with p = |x1| and q = |x|: t·(q − p) − t²·ln((t + q) / (t + p)),
         // the ratio kept apart from 1 + u so that it cannot round to 0
         ORVANE_ALWAYS_INLINE float saturateDifference (float p, float q, float t) noexcept
@@ -146,12 +139,20 @@ namespace clippers
         const float p = std::abs (x1), q = std::abs (x);
         const float tau1 = tubeThreshold (x1, t), tau = tubeThreshold (x, t);
 
-        // on one side one threshold holds throughout; across zero each side has its own
+        // on one side one threshold holds throughout; across zero each side has its own, and the
+        // difference is that of the antiderivative t·m − t²·ln(1 + m/t) at m = q and m = p. Either
+        // way q's logarithm is one call on the arguments its form picks, so that a run pays two
+        // logarithms a sample rather than one for each form
         const bool oneSide = (x1 >= 0.0f) == (x >= 0.0f);
         const float inverse = (1.0f / tubePositive) / t, inverse1 = (1.0f / tubeNegative) / t;
-        const float across = x >= 0.0f ? saturateIntegral (q, tau, inverse) - saturateIntegral (p, tau1, inverse1)
-                                       : saturateIntegral (q, tau, inverse1) - saturateIntegral (p, tau1, inverse);
-        const float difference = oneSide ? saturateDifference (p, q, tau) : across;
+        const float inverseQ = x >= 0.0f ? inverse : inverse1, inverseP = x >= 0.0f ? inverse1 : inverse;
+        const float r = 1.0f / (tau + p);
+        const float uQ = q * inverseQ, uP = p * inverseP;
+        const float logQ = fastmath::log1pWith (oneSide ? (q - p) * r : uQ, oneSide ? (tau + q) * r : 1.0f + uQ);
+        const float logP = fastmath::log1pWith (uP, 1.0f + uP);
+        const float lead = oneSide ? tau * (q - p) : tau * q;
+        const float tail = oneSide ? 0.0f : tau1 * p - tau1 * tau1 * logP;
+        const float difference = (lead - tau * tau * logQ) - tail;
         const float mid = 0.5f * (x + x1);
         const float result = nearlySame (x1, x) ? saturate (mid, tubeThreshold (mid, t)) : difference / (x - x1);
         return t <= thresholdFloor ? 0.0f : result;

@@ -284,17 +284,21 @@ void OrvaneEngine::publishGeometry (const SweepInputs& in, int rampLength) noexc
     feed.response.publish (geometry);
 }
 
-// The longest run from `from` whose wet taps all reach only into the line as it was before it.
+// The longest run from `from` whose wet taps all reach only into the line as it was before it:
+// sample j of the run reads j samples ahead of the line's write position, so its tap must lie
+// more than j + 1 samples back for the linear read (j + 2 for the cubic one, which takes one
+// more sample on the far side); the margin keeps a whole sample more against the rounding of
+// the read position.
 int OrvaneEngine::feedbackRunLength (int from, int count) const noexcept
 {
-    float shortest = std::numeric_limits<float>::max();
     int length = 0;
 
     while (from + length < count)
     {
-        shortest = std::min (shortest, signals.controls[static_cast<std::size_t> (from + length)].tapB);
+        const auto& c = signals.controls[static_cast<std::size_t> (from + length)];
+        const int reach = c.cubic ? cubicReadReach : linearReadReach;
 
-        if (shortest < static_cast<float> (length + 1 + wetTapMargin))
+        if (c.tapB < static_cast<float> (length + reach + wetTapMargin))
             break;
 
         ++length;
@@ -303,23 +307,34 @@ int OrvaneEngine::feedbackRunLength (int from, int count) const noexcept
     return length;
 }
 
-// Feedback runs wherever the wet tap is long enough for one, the samples between them one by one.
+// Feedback runs wherever the wet tap is long enough for one, the samples between them one by
+// one, on a wavefront of the stages where more than one runs.
 void OrvaneEngine::runStagesWithFeedback (int count, BlockState& b) noexcept
 {
+    const auto startsRun = [this, count] (int at)
+    { return feedbackRunLength (at, std::min (count, at + minFeedbackRun)) >= minFeedbackRun; };
+
     for (int from = 0; from < count;)
     {
-        const int length = feedbackRunLength (from, count);
-
-        if (length >= minFeedbackRun)
+        if (startsRun (from))
         {
+            const int length = feedbackRunLength (from, count);
             runStagesWithFeedback (from, length, b);
             from += length;
+            continue;
         }
+
+        int length = 1;
+
+        while (from + length < count && length < StaggeredBanks::maxSamples && ! startsRun (from + length))
+            ++length;
+
+        if (chainFade.activeStages() > 1)
+            runStagesStaggered (from, length, b);
         else
-        {
-            runStagesPerSample (from, 1, b);
-            ++from;
-        }
+            runStagesPerSample (from, length, b);
+
+        from += length;
     }
 }
 
@@ -463,6 +478,76 @@ void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexc
         signals.left[s] = l;
         signals.right[s] = r;
     }
+}
+
+// The samples one by one, but with the stages on a wavefront as in a feedback run: stage k on
+// sample step − k, so that one vector computes every stage's feedback and the stages' notch
+// banks take their samples side by side.
+void OrvaneEngine::runStagesStaggered (int from, int count, BlockState& b) noexcept
+{
+    const int active = chainFade.activeStages();
+    const auto& m = matrixBlock;
+    const bool anySlots = m.numSampleSlots > 0;
+    FeedbackLanes::Inputs in;
+    FeedbackLanes::Lanes feedback {};
+    std::array<float, StaggeredBanks::numLanes> h {};
+    in.slotValues.fill (signals.slotValues[static_cast<std::size_t> (from)].data());   // the lanes that wait read something
+
+    staggeredBanks.begin ({ &stages[0].notchBank(), &stages[1].notchBank(), &stages[2].notchBank(), &stages[3].notchBank() },
+                          active, count, ramp);
+
+    for (int step = 0; step < count + active - 1; ++step)
+    {
+        const int lo = std::max (0, step - count + 1), hi = std::min (active - 1, step);
+
+        if (anySlots)
+        {
+            gatherTaps (active, in.taps);
+
+            for (int k = lo; k <= hi; ++k)
+            {
+                const auto s = static_cast<std::size_t> (from + step - k);
+                in.slotValues[static_cast<std::size_t> (k)] = signals.slotValues[s].data();
+
+                for (int ch = 0; ch < 2; ++ch)
+                    in.gate[static_cast<std::size_t> (FeedbackLanes::laneOf (k, ch))] = signals.controls[s].gate;
+            }
+
+            in.beginLane = FeedbackLanes::laneOf (lo, 0);
+            in.endLane = FeedbackLanes::laneOf (hi + 1, 0);
+            feedbackLanes.evaluate (m, m.wetTapFeedback.data(), m.numWetTapFeedback, m.dryTapFeedback.data(),
+                                    m.numDryTapFeedback, in, b.stage.dcPole, feedback);
+        }
+
+        for (int k = lo; k <= hi; ++k)
+        {
+            const auto s = static_cast<std::size_t> (from + step - k);
+            const auto lane = static_cast<std::size_t> (FeedbackLanes::laneOf (k, 0));
+            float l = signals.left[s], r = signals.right[s];
+
+            if (k > 0)
+                clampBetweenStages (l, r, b.stageLimit);
+
+            stages[static_cast<std::size_t> (k)].beginSample (l, r, feedback[lane], feedback[lane + 1], signals.controls[s],
+                                                              h.data() + lane);
+        }
+
+        staggeredBanks.step (h.data(), step, lo, hi);
+
+        for (int k = lo; k <= hi; ++k)
+        {
+            const auto s = static_cast<std::size_t> (from + step - k);
+            const auto lane = static_cast<std::size_t> (FeedbackLanes::laneOf (k, 0));
+            stages[static_cast<std::size_t> (k)].finishSample (signals.left[s], signals.right[s], h.data() + lane,
+                                                               signals.controls[s], b.stage);
+        }
+    }
+
+    staggeredBanks.end();
+    ramp.advance (count);
+
+    for (int i = from; i < from + count; ++i)
+        chainFade.process (signals.left[static_cast<std::size_t> (i)], signals.right[static_cast<std::size_t> (i)]);
 }
 
 void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept

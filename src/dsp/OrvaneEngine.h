@@ -14,6 +14,7 @@
 #include "dsp/ModMatrix.h"
 #include "dsp/SectionRamp.h"
 #include "dsp/ShifterControl.h"
+#include "dsp/StaggeredBanks.h"
 #include "dsp/SweepPlan.h"
 #include "dsp/VolumeClipper.h"
 
@@ -77,7 +78,9 @@ public:
 private:
     static constexpr int chunk = SweepPlan::updateInterval;
     static constexpr int maxRun = ChainStage::maxRun;
-    static constexpr int wetTapMargin = 3;   // the cubic read reaches two samples past its position
+    static constexpr int linearReadReach = 1;   // samples a read takes past its position
+    static constexpr int cubicReadReach = 2;
+    static constexpr int wetTapMargin = 1;
     static constexpr int minFeedbackRun = 4; // shorter runs cost more than the samples one by one
 
     struct BlockState;
@@ -94,6 +97,7 @@ private:
     void runStagesWithFeedback (int count, BlockState&) noexcept;
     void runStagesWithFeedback (int from, int count, BlockState&) noexcept;
     int feedbackRunLength (int from, int count) const noexcept;
+    void runStagesStaggered (int from, int count, BlockState&) noexcept;
     void runStagesInRuns (int count, BlockState&) noexcept;
     using FeedbackTaps = std::array<FeedbackLanes::Lanes, FeedbackLanes::numTaps>;
     void gatherTaps (int activeStages, FeedbackTaps&) const noexcept;
@@ -108,6 +112,7 @@ private:
 
     std::array<ChainStage, numStages> stages;
     FeedbackLanes feedbackLanes;
+    StaggeredBanks staggeredBanks;
     SectionRamp ramp;
     SweepPlan plan;
     SweepGeometry geometry;

@@ -300,9 +300,10 @@ TEST (Chain, SquashClampsBetweenStages)
 // the run and only the line writes sample by sample; it must sound like the plain path.
 TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
 {
-    const auto render = [] (bool forcePerSample, float delayMs, float lfoSpeed, int chainMode)
+    const auto render = [] (bool forcePerSample, float delayMs, float lfoSpeed, int chainMode, bool cubic)
     {
         EngineFixture f (48000.0, 256);
+        f.shared.hqSweepInterp = cubic;
         f.params.sweep.notches = 24;
         f.params.chain.mode = chainMode;
         f.params.delay.ms = delayMs;
@@ -330,13 +331,15 @@ TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
     {
         float delay, lfo;
         int chainMode;   // 1: x2, 2: x4, whose banks run two or four side by side
+        bool cubic;      // the moving delay read cubic, which reaches one sample further than the linear read
     };
 
-    for (const auto& [delay, lfo, chainMode] : { Case { 6.0f, 0.0f, 2 }, Case { 5.0f, 1.5f, 2 }, Case { 5.0f, 1.5f, 1 } })
+    for (const auto& [delay, lfo, chainMode, cubic] : { Case { 6.0f, 0.0f, 2, false }, Case { 5.0f, 1.5f, 2, false },
+                                                        Case { 5.0f, 1.5f, 1, false }, Case { 5.0f, 1.5f, 2, true } })
     {
-        SCOPED_TRACE (testing::Message() << "delay " << delay << " lfo " << lfo << " chain " << chainMode);
-        const auto plain = render (true, delay, lfo, chainMode);
-        const auto runs = render (false, delay, lfo, chainMode);
+        SCOPED_TRACE (testing::Message() << "delay " << delay << " lfo " << lfo << " chain " << chainMode << " cubic " << cubic);
+        const auto plain = render (true, delay, lfo, chainMode, cubic);
+        const auto runs = render (false, delay, lfo, chainMode, cubic);
         float worst = 0.0f, level = 0.0f;
 
         for (size_t i = 0; i < plain.first.size(); ++i)
