@@ -76,9 +76,15 @@ TEST (NotchResponse, MeasuredResponseMatchesTheGeometry)
             if (expected < -30.0)
                 continue;
 
-            // also far down, where the sections sit close to z = 1 and 32 bits are tight
+            // Also far down, where the sections sit close to z = 1 and 32 bits are tight: there
+            // the rounding of a low section's recursion is a share of full scale, not of the
+            // level, and without fused multiply-adds (the baseline form) it reaches about
+            // 3e-4 of it below 80 Hz. So 0.02 dB, or 4e-4 where that is the looser.
             ++compared;
-            ASSERT_NEAR (toDb (EngineFixture::magnitudeAt (ir, hz, c.sampleRate)), expected, 0.02) << hz << " Hz";
+            const double measured = EngineFixture::magnitudeAt (ir, hz, c.sampleRate);
+            const double wanted = expectedMagnitude (g, hz, c.sampleRate);
+            const double tolerance = std::max (wanted * (std::pow (10.0, 0.02 / 20.0) - 1.0), 4.0e-4);
+            ASSERT_NEAR (measured, wanted, tolerance) << hz << " Hz, " << toDb (measured) << " dB against " << expected;
         }
 
         EXPECT_GT (compared, 100);
