@@ -1,6 +1,8 @@
 #include "dsp/ModMatrix.h"
 
 #include "dsp/PortableMath.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -24,6 +26,35 @@ constexpr int firstClipperShape = shapeFoldback;
 bool isClipperShape (int shape) noexcept
 {
     return shape >= shapeFoldback && shape <= shapeTube;
+}
+
+bool usesHeldValues (int shape) noexcept
+{
+    return shape == shapeSampleHold || shape == shapeSmoothSampleHold;
+}
+
+// Only an unclipped slot with a shape and a rate runs its LFO; the others hold it at 1.
+bool runsLfo (const SampleSlot& e) noexcept
+{
+    return e.clipper == ClipperType::none && std::abs (e.increment) > sampleIncrementFloor && e.shape != shapeStatic;
+}
+
+float triangle (double p) noexcept { return static_cast<float> (1.0 - std::abs (2.0 * p - 1.0)); }
+float saw (double p) noexcept { return static_cast<float> (p); }
+float square (double p) noexcept { return p < 0.5 ? 0.0f : 1.0f; }
+float sine (double p) noexcept { return dspmath::raisedCosine (p); }
+
+float tangent (double p) noexcept
+{
+    return static_cast<float> ((std::tan ((p - 0.5) * tanSpan) / std::tan (tanSpan / 2.0) + 1.0) / 2.0);
+}
+
+// One shape over a stretch of phases, in a loop of its own so that it vectorises.
+template <float (*shape) (double)>
+void fillShape (const double* phase, float* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = shape (phase[i]);
 }
 } // namespace
 
@@ -94,16 +125,15 @@ float ModMatrix::shapeValue (int shape, double p, float heldPrevious, float held
 {
     switch (shape)
     {
-        case shapeTri:    return static_cast<float> (1.0 - std::abs (2.0 * p - 1.0));
-        case shapeSaw:    return static_cast<float> (p);
-        case shapeSquare: return p < 0.5 ? 0.0f : 1.0f;
+        case shapeTri:    return triangle (p);
+        case shapeSaw:    return saw (p);
+        case shapeSquare: return square (p);
         case shapeSampleHold: return heldCurrent;
         case shapeSmoothSampleHold:
             return heldPrevious + (heldCurrent - heldPrevious) * static_cast<float> (p * p * (3.0 - 2.0 * p));
-        case shapeTan:
-            return static_cast<float> ((std::tan ((p - 0.5) * tanSpan) / std::tan (tanSpan / 2.0) + 1.0) / 2.0);
+        case shapeTan:    return tangent (p);
         default: // Sine, and the clipper shapes wherever they do not clip
-            return dspmath::raisedCosine (p);
+            return sine (p);
     }
 }
 
@@ -234,7 +264,7 @@ void ModMatrix::processSample (const MatrixBlock& block, float* values, float& l
 
         if (e.clipper == ClipperType::none)
         {
-            if (std::abs (e.increment) > sampleIncrementFloor && e.shape != shapeStatic)
+            if (runsLfo (e))
             {
                 j = shapeValue (e.shape, s.phase, s.heldPrevious, s.held);
                 advancePhase (s, e.increment);
@@ -260,5 +290,179 @@ void ModMatrix::processSample (const MatrixBlock& block, float* values, float& l
 
     lrSum = dspmath::clampf (lr, -1.0f, 1.0f);
     msSum = dspmath::clampf (ms, -1.0f, 1.0f);
+}
+
+void ModMatrix::processRun (const MatrixBlock& block, int count, SlotValues* values, float* lrSums, float* msSums) noexcept
+{
+    for (int from = 0; from < count; from += stretch)
+        processStretch (block, std::min (stretch, count - from), values + from, lrSums + from, msSums + from);
+}
+
+// Each slot's phase at every sample of the stretch, and the samples after which it wrapped.
+void ModMatrix::advancePhases (const MatrixBlock& block, int n) noexcept
+{
+    for (int k = 0; k < block.numSampleSlots; ++k)
+    {
+        const auto& e = block.sampleSlots[static_cast<std::size_t> (k)];
+        auto& wraps = scratch.wraps[static_cast<std::size_t> (k)];
+        wraps = 0;
+
+        if (! runsLfo (e))
+            continue;
+
+        auto& phase = scratch.phase[static_cast<std::size_t> (k)];
+        auto& wrapAt = scratch.wrapAt[static_cast<std::size_t> (k)];
+        double p = slots[static_cast<std::size_t> (e.slot)].phase;
+
+        for (int i = 0; i < n; ++i)
+        {
+            phase[static_cast<std::size_t> (i)] = p;
+            p += e.increment;
+
+            if (p >= 1.0 || p < 0.0)
+            {
+                p -= std::floor (p);
+                wrapAt[static_cast<std::size_t> (wraps++)] = i;
+            }
+        }
+
+        slots[static_cast<std::size_t> (e.slot)].phase = p;
+    }
+}
+
+// The slots share one generator, so its draws go to the wraps in the order the sample-by-sample
+// form meets them: by sample, and within a sample by list position.
+void ModMatrix::drawInSampleOrder (const MatrixBlock& block) noexcept
+{
+    std::array<int, numMatrixSlots> taken {};
+    const auto nextWrap = [this, &taken] (int k)
+    { return scratch.wrapAt[static_cast<std::size_t> (k)][static_cast<std::size_t> (taken[static_cast<std::size_t> (k)])]; };
+
+    for (;;)
+    {
+        int first = -1;
+
+        for (int k = 0; k < block.numSampleSlots; ++k)
+            if (taken[static_cast<std::size_t> (k)] < scratch.wraps[static_cast<std::size_t> (k)]
+                && (first < 0 || nextWrap (k) < nextWrap (first)))
+                first = k;
+
+        if (first < 0)
+            return;
+
+        auto& t = taken[static_cast<std::size_t> (first)];
+        scratch.drawn[static_cast<std::size_t> (first)][static_cast<std::size_t> (t++)] = random.nextDraw();
+    }
+}
+
+// The LFO shape of list entry k over the stretch; the slot's held values take their draws.
+void ModMatrix::fillLfo (const SampleSlot& e, int k, int n) noexcept
+{
+    auto& s = slots[static_cast<std::size_t> (e.slot)];
+    const double* phase = scratch.phase[static_cast<std::size_t> (k)].data();
+    const auto& wrapAt = scratch.wrapAt[static_cast<std::size_t> (k)];
+    const auto& drawn = scratch.drawn[static_cast<std::size_t> (k)];
+    const int wraps = scratch.wraps[static_cast<std::size_t> (k)];
+    float* v = scratch.value.data();
+    int w = 0;
+
+    const auto takeDraw = [&]
+    {
+        s.heldPrevious = s.held;
+        s.held = drawn[static_cast<std::size_t> (w++)];
+    };
+
+    if (usesHeldValues (e.shape))
+    {
+        // a wrap changes the held values from the sample after it on
+        for (int i = 0; i < n; ++i)
+        {
+            v[i] = shapeValue (e.shape, phase[i], s.heldPrevious, s.held);
+
+            if (w < wraps && wrapAt[static_cast<std::size_t> (w)] == i)
+                takeDraw();
+        }
+
+        return;
+    }
+
+    switch (e.shape)
+    {
+        case shapeTri:    fillShape<triangle> (phase, v, n); break;
+        case shapeSaw:    fillShape<saw> (phase, v, n); break;
+        case shapeSquare: fillShape<square> (phase, v, n); break;
+        case shapeTan:    fillShape<tangent> (phase, v, n); break;
+        default:          fillShape<sine> (phase, v, n); break;
+    }
+
+    while (w < wraps)
+        takeDraw();
+}
+
+// Slot by slot: the phases and draws first, then each slot's value, smoothing and amount over
+// the whole stretch, which leaves only the one-pole smoothing serial.
+void ModMatrix::processStretch (const MatrixBlock& block, int n, SlotValues* values, float* lrSums, float* msSums) noexcept
+{
+    advancePhases (block, n);
+    drawInSampleOrder (block);
+    std::fill_n (lrSums, n, 0.0f);
+    std::fill_n (msSums, n, 0.0f);
+    float* j = scratch.value.data();
+    float* amount = scratch.amount.data();
+
+    for (int k = 0; k < block.numSampleSlots; ++k)
+    {
+        const auto& e = block.sampleSlots[static_cast<std::size_t> (k)];
+        auto& s = slots[static_cast<std::size_t> (e.slot)];
+
+        if (runsLfo (e))
+            fillLfo (e, k, n);
+        else
+            std::fill_n (j, n, 1.0f);
+
+        if (e.clipper == ClipperType::none)
+        {
+            float smoothed = s.smoothed;
+
+            for (int i = 0; i < n; ++i)
+            {
+                smoothed += (j[i] - smoothed) * e.smoothing;
+                j[i] = smoothed;
+            }
+
+            s.smoothed = smoothed;
+        }
+
+        if (s.amount.isSmoothing())
+            for (int i = 0; i < n; ++i)
+                amount[i] = s.amount.next();
+        else
+            std::fill_n (amount, n, s.amount.next());
+
+        const auto column = static_cast<std::size_t> (k);
+
+        if (e.kind == SampleSlot::Kind::feedback)
+        {
+            for (int i = 0; i < n; ++i)
+                values[i][column] = j[i] * amount[i];
+        }
+        else
+        {
+            float* sums = e.kind == SampleSlot::Kind::phaserLR ? lrSums : msSums;
+
+            for (int i = 0; i < n; ++i)
+            {
+                const float v = amount[i] * (2.0f * j[i] - 1.0f);
+                values[i][column] = v;
+                sums[i] += v;
+            }
+        }
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        lrSums[i] = dspmath::clampf (lrSums[i], -1.0f, 1.0f);
+        msSums[i] = dspmath::clampf (msSums[i], -1.0f, 1.0f);
+    }
 }
 } // namespace orvane

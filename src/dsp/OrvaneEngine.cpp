@@ -517,13 +517,10 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
     }
 
     const bool anySlots = matrixBlock.numSampleSlots > 0;
+    float phaserLR[maxRun], phaserMS[maxRun];
 
     if (anySlots)
-        for (int i = 0; i < count; ++i)
-        {
-            const auto s = static_cast<std::size_t> (i);
-            matrix.processSample (matrixBlock, signals.slotValues[s].data(), c[s].phaserLR, c[s].phaserMS);
-        }
+        matrix.processRun (matrixBlock, count, signals.slotValues.data(), phaserLR, phaserMS);
 
     // the rest of each sample's controls in one pass; a settled smoother hands out its target
     // from then on
@@ -542,8 +539,8 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
             c[s].cubic = c[0].cubic;
         }
 
-        if (! anySlots)
-            c[s].phaserLR = c[s].phaserMS = 0.0f;
+        c[s].phaserLR = anySlots ? phaserLR[i] : 0.0f;
+        c[s].phaserMS = anySlots ? phaserMS[i] : 0.0f;
 
         if (i == 0 || stereoSmoother.isSmoothing())
             stereoAmount = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
