@@ -2,10 +2,13 @@
 
 #include "dsp/PortableMath.h"
 #include "dsp/DspMath.h"
+#include "dsp/Float4.h"
 #include "dsp/ForceInline.h"
 #include "params/ParameterMappings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace orvane
 {
@@ -165,10 +168,196 @@ void BandSplit::process (int ch, float x, float& band, float& kept) noexcept
     processOne (ch, x, band, kept);
 }
 
-// The filters of a sample inlined into one loop, so that their chains overlap.
-void BandSplit::process (int ch, const float* x, float* band, float* kept, int n) noexcept
+void BandSplit::process (const StereoRun& run, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        processOne (ch, x[i], band[i], kept[i]);
+    for (int from = 0; from < n; from += stretch)
+        processStretch (run, from, std::min (stretch, n - from));
+}
+
+// All sixteen biquads side by side. Lane 2f + c holds filter f of channel c (f = 0 the low
+// band's low-pass, 1 the band's high-pass, 2 the high band's high-pass, 3 the band's
+// low-pass), the first biquads in one vector and the second ones in another. A biquad whose
+// input is another's output of the same sample takes it a step later, so that the biquads of
+// a step are independent and their serial chains overlap: each second biquad runs one step
+// behind its first, the band's low-pass one step behind the band's high-pass. A lane keeps
+// its state while it has no sample (the wave filling and draining), and only the active
+// filters' states are kept, so an inactive one stays cleared.
+void BandSplit::processStretch (const StereoRun& run, int from, int n) noexcept
+{
+#if defined(__GNUC__)
+    // four lanes a vector, the width every x86-64 has: lanes 0–3 the low band's low-pass and
+    // the band's high-pass, 4–7 the high band's high-pass and the band's low-pass
+    using Lanes = Float4::Native;
+    typedef int Mask __attribute__ ((vector_size (16)));
+    constexpr int halves = 2;
+
+    struct Wave
+    {
+        Lanes b0[halves], b1[halves], b2[halves], a1[halves], a2[halves];
+        Lanes x1[halves], x2[halves], y1[halves], y2[halves];
+        Lanes offset[halves];   // a lane's sample at step t is t − offset
+    };
+
+    const std::array<Pair*, 4> filters { &lowBand, &bandHighPass, &highBand, &bandLowPass };
+    const std::array<const Biquad*, 4> coefficients { &lowAtHp, &highAtHp, &highAtLp, &lowAtLp };
+    const std::array<bool, 4> active { hpActive, hpActive, lpActive, lpActive };
+    constexpr int bandLowPassFilter = 3;
+    const int bandLowPassOffset = slope24 ? 2 : 1;
+    Wave wave[2];
+
+    for (int q = 0; q < 2; ++q)
+        for (int f = 0; f < 4; ++f)
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const int half = f / 2, lane = 2 * (f % 2) + ch;
+                const auto& c = *coefficients[static_cast<std::size_t> (f)];
+                const auto& pair = *filters[static_cast<std::size_t> (f)];
+                const auto& st = (q == 0 ? pair.first : pair.second)[static_cast<std::size_t> (ch)];
+                auto& w = wave[q];
+                w.b0[half][lane] = c.b0;
+                w.b1[half][lane] = c.b1;
+                w.b2[half][lane] = c.b2;
+                w.a1[half][lane] = c.a1;
+                w.a2[half][lane] = c.a2;
+                w.x1[half][lane] = st.x1;
+                w.x2[half][lane] = st.x2;
+                w.y1[half][lane] = st.y1;
+                w.y2[half][lane] = st.y2;
+                w.offset[half][lane] = static_cast<float> ((f == bandLowPassFilter ? bandLowPassOffset : 0) + q);
+            }
+
+    const float* x[2] { run.in[0] + from, run.in[1] + from };
+    const Lanes zero {}, length = Float4::splat (static_cast<float> (n)).v;
+
+    // One biquad step of every lane of a half, as State::run takes it: a non-finite output
+    // clears the lane and gives 0.
+    const auto biquads = [&] (Wave& w, int h, Lanes in, int t, auto masked) ORVANE_INLINE_LAMBDA
+    {
+        Lanes y = w.b0[h] * in + w.b1[h] * w.x1[h] + w.b2[h] * w.x2[h] - w.a1[h] * w.y1[h] - w.a2[h] * w.y2[h];
+        const Mask finite = (y - y) == zero;
+        y = finite ? y : zero;
+        const Lanes x2 = finite ? w.x1[h] : zero, x1 = finite ? in : zero, y2 = finite ? w.y1[h] : zero;
+
+        if constexpr (masked)
+        {
+            const Lanes sample = Float4::splat (static_cast<float> (t)).v - w.offset[h];
+            const Mask has = (sample >= zero) & (sample < length);
+            w.x2[h] = has ? x2 : w.x2[h];
+            w.x1[h] = has ? x1 : w.x1[h];
+            w.y2[h] = has ? y2 : w.y2[h];
+            w.y1[h] = has ? y : w.y1[h];
+        }
+        else
+        {
+            w.x2[h] = x2;
+            w.x1[h] = x1;
+            w.y2[h] = y2;
+            w.y1[h] = y;
+        }
+
+        return y;
+    };
+
+    const auto pairAt = [&x, n] (int i)
+    {
+        const bool in = i >= 0 && i < n;
+        return Float4 (in ? x[0][i] : 0.0f, in ? x[1][i] : 0.0f, in ? x[0][i] : 0.0f, in ? x[1][i] : 0.0f);
+    };
+
+    const auto runWave = [&] (auto cascaded) ORVANE_INLINE_LAMBDA
+    {
+        constexpr int depth = cascaded ? 3 : 1;
+        Lanes first[halves] {}, second[halves] {};   // the outputs of the step before
+
+        const auto step = [&] (int t, auto masked) ORVANE_INLINE_LAMBDA
+        {
+            // the band's low-pass takes the band's high-pass output of the step before, or
+            // the input as many steps back when there is no high-pass
+            const Float4 now = pairAt (t);
+            const Float4 bandIn = hpActive ? Float4 (cascaded ? second[0] : first[0]) : pairAt (t - bandLowPassOffset);
+            const Lanes in[halves] { now.v, Float4::upperPairs (now, bandIn).v };
+
+            if constexpr (cascaded)
+                for (int h = 0; h < halves; ++h)
+                {
+                    second[h] = biquads (wave[1], h, first[h], t, masked);
+                    __builtin_memcpy (secondOut[static_cast<std::size_t> (t)].data() + 4 * h, &second[h], sizeof (Lanes));
+                }
+
+            for (int h = 0; h < halves; ++h)
+            {
+                first[h] = biquads (wave[0], h, in[h], t, masked);
+                __builtin_memcpy (firstOut[static_cast<std::size_t> (t)].data() + 4 * h, &first[h], sizeof (Lanes));
+            }
+        };
+
+        constexpr std::true_type masked {};
+        constexpr std::false_type whole {};
+        const int steadyTo = std::max (n, depth);
+        int t = 0;
+
+        for (; t < depth; ++t)
+            step (t, masked);
+
+        for (; t < steadyTo; ++t)
+            step (t, whole);
+
+        for (; t < n + depth; ++t)
+            step (t, masked);
+    };
+
+    if (slope24)
+        runWave (std::true_type {});
+    else
+        runWave (std::false_type {});
+
+    for (int q = 0; q < (slope24 ? 2 : 1); ++q)
+        for (int f = 0; f < 4; ++f)
+            if (active[static_cast<std::size_t> (f)])
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const int half = f / 2, lane = 2 * (f % 2) + ch;
+                    auto& pair = *filters[static_cast<std::size_t> (f)];
+                    auto& st = (q == 0 ? pair.first : pair.second)[static_cast<std::size_t> (ch)];
+                    const auto& w = wave[q];
+                    st = { w.x1[half][lane], w.x2[half][lane], w.y1[half][lane], w.y2[half][lane] };
+                }
+
+    // a sample's last biquads gave their outputs `lag` steps after it entered
+    const auto& last = slope24 ? secondOut : firstOut;
+    const int lag = slope24 ? 1 : 0, bandLag = lag + bandLowPassOffset;
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const auto c = static_cast<std::size_t> (ch);
+        float* band = run.band[ch] + from;
+        float* kept = run.kept[ch] + from;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& out = last[static_cast<std::size_t> (i + lag)];
+            float k = 0.0f, b = x[ch][i];
+
+            if (hpActive)
+            {
+                k += out[c];
+                b = out[2 + c];
+            }
+
+            if (lpActive)
+            {
+                k += out[4 + c];
+                b = last[static_cast<std::size_t> (i + bandLag)][6 + c];
+            }
+
+            kept[i] = k;
+            band[i] = b;
+        }
+    }
+#else
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = from; i < from + n; ++i)
+            processOne (ch, run.in[ch][i], run.band[ch][i], run.kept[ch][i]);
+#endif
 }
 } // namespace orvane

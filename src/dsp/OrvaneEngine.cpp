@@ -577,8 +577,9 @@ void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from
         return;
     }
 
-    split.process (0, signals.inLeft.data(), signals.left.data(), signals.keptLeft.data(), count);
-    split.process (1, signals.inRight.data(), signals.right.data(), signals.keptRight.data(), count);
+    split.process ({ { signals.inLeft.data(), signals.inRight.data() }, { signals.left.data(), signals.right.data() },
+                     { signals.keptLeft.data(), signals.keptRight.data() } },
+                   count);
 }
 
 // The output stage, one step over the whole run at a time: each step only looks at its own

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace orvane;
 using namespace orvane::choices;
 
@@ -98,6 +100,74 @@ TEST (BandSplit, NonFiniteInputDoesNotStayInTheFilters)
     split.process (0, 0.5f, band, kept);
     EXPECT_TRUE (std::isfinite (band));
     EXPECT_TRUE (std::isfinite (kept));
+}
+
+// The run form gives, sample for sample, what the per-sample form does, on both channels
+// with different inputs: each filter combination and slope, runs shorter than the filters'
+// depth, a slope change and a non-finite sample on one channel.
+TEST (BandSplit, RunFormMatchesThePerSampleForm)
+{
+    struct Setting { const char* what; float amount, rate; };
+
+    for (const auto& c : std::initializer_list<Setting> { { "high-pass only", 60.0f, 20.0f },
+                                                          { "low-pass only", -100.0f, 4.0f },
+                                                          { "both", 20.0f, 12.0f } })
+    {
+        SCOPED_TRACE (c.what);
+        BandSplit bySample, byRun;
+        int block = 0, at = 0;
+
+        for (auto* s : { &bySample, &byRun })
+            s->prepare (48000.0);
+
+        for (const int n : { 64, 1, 2, 3, 5, 64, 65, 128, 200, 7, 128, 128, 31, 96 })
+        {
+            SCOPED_TRACE (testing::Message() << "block " << block << " of " << n);
+            const bool slope24 = block % 4 >= 2;
+
+            for (auto* s : { &bySample, &byRun })
+                s->beginBlock (true, c.amount, c.rate, slope24, n);
+
+            ASSERT_EQ (bySample.highPassActive(), c.amount > -100.0f);
+            ASSERT_EQ (bySample.lowPassActive(), c.rate < 20.0f);
+
+            std::array<std::vector<float>, 2> in, band, kept;
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                in[ch].resize (static_cast<std::size_t> (n));
+                band[ch].resize (static_cast<std::size_t> (n));
+                kept[ch].resize (static_cast<std::size_t> (n));
+
+                for (int i = 0; i < n; ++i)
+                    in[ch][static_cast<std::size_t> (i)] = ch == 0 ? 0.5f * std::sin (0.031f * static_cast<float> (at + i))
+                                                                   : 0.3f * std::sin (0.27f * static_cast<float> (at + i)) + 0.1f;
+            }
+
+            if (block == 9)
+                in[0][3] = std::numeric_limits<float>::infinity();
+
+            byRun.process ({ { in[0].data(), in[1].data() }, { band[0].data(), band[1].data() }, { kept[0].data(), kept[1].data() } },
+                           n);
+
+            for (int i = 0; i < n; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const auto s = static_cast<std::size_t> (i);
+                    float b, k;
+                    bySample.process (ch, in[ch][s], b, k);
+                    ASSERT_EQ (band[ch][s], b) << "sample " << i << " channel " << ch;
+                    ASSERT_EQ (kept[ch][s], k) << "sample " << i << " channel " << ch;
+                }
+
+            ASSERT_EQ (byRun.stateMagnitude (false), bySample.stateMagnitude (false));
+            ASSERT_EQ (byRun.stateMagnitude (true), bySample.stateMagnitude (true));
+            at += n;
+            ++block;
+        }
+
+        EXPECT_GT (bySample.stateMagnitude (false), 0.0f);
+    }
 }
 
 namespace
