@@ -298,35 +298,63 @@ void ModMatrix::processRun (const MatrixBlock& block, int count, SlotValues* val
         processStretch (block, std::min (stretch, count - from), values + from, lrSums + from, msSums + from);
 }
 
-// Each slot's phase at every sample of the stretch, and the samples after which it wrapped.
+// Each slot's phase at every sample of the stretch, and the samples after which it wrapped,
+// for up to `lanes` slots at a time.
 void ModMatrix::advancePhases (const MatrixBlock& block, int n) noexcept
 {
+    std::array<int, numMatrixSlots> running {};
+    int numRunning = 0;
+
     for (int k = 0; k < block.numSampleSlots; ++k)
     {
-        const auto& e = block.sampleSlots[static_cast<std::size_t> (k)];
-        auto& wraps = scratch.wraps[static_cast<std::size_t> (k)];
-        wraps = 0;
+        scratch.wraps[static_cast<std::size_t> (k)] = 0;
 
-        if (! runsLfo (e))
-            continue;
+        if (runsLfo (block.sampleSlots[static_cast<std::size_t> (k)]))
+            running[static_cast<std::size_t> (numRunning++)] = k;
+    }
 
-        auto& phase = scratch.phase[static_cast<std::size_t> (k)];
-        auto& wrapAt = scratch.wrapAt[static_cast<std::size_t> (k)];
-        double p = slots[static_cast<std::size_t> (e.slot)].phase;
+    for (int g = 0; g < numRunning; g += lanes)
+    {
+        int row[lanes];
+        double p[lanes], increment[lanes];
+        int wraps[lanes] {};
 
-        for (int i = 0; i < n; ++i)
+        for (int l = 0; l < lanes; ++l)
         {
-            phase[static_cast<std::size_t> (i)] = p;
-            p += e.increment;
-
-            if (p >= 1.0 || p < 0.0)
-            {
-                p -= std::floor (p);
-                wrapAt[static_cast<std::size_t> (wraps++)] = i;
-            }
+            const bool used = g + l < numRunning;
+            row[l] = used ? running[static_cast<std::size_t> (g + l)] : spareRow;
+            const auto& e = block.sampleSlots[static_cast<std::size_t> (used ? row[l] : 0)];
+            p[l] = used ? slots[static_cast<std::size_t> (e.slot)].phase : 0.0;
+            increment[l] = used ? e.increment : 0.0;   // a spare lane stays at 0 and never wraps
         }
 
-        slots[static_cast<std::size_t> (e.slot)].phase = p;
+        double* phase[lanes];
+        int* wrapAt[lanes];
+
+        for (int l = 0; l < lanes; ++l)
+        {
+            phase[l] = scratch.phase[static_cast<std::size_t> (row[l])].data();
+            wrapAt[l] = scratch.wrapAt[static_cast<std::size_t> (row[l])].data();
+        }
+
+        for (int i = 0; i < n; ++i)
+            for (int l = 0; l < lanes; ++l)
+            {
+                phase[l][i] = p[l];
+                p[l] += increment[l];
+
+                if (p[l] >= 1.0 || p[l] < 0.0)
+                {
+                    p[l] -= std::floor (p[l]);
+                    wrapAt[l][wraps[l]++] = i;
+                }
+            }
+
+        for (int l = 0; l < lanes && g + l < numRunning; ++l)
+        {
+            scratch.wraps[static_cast<std::size_t> (row[l])] = wraps[l];
+            slots[static_cast<std::size_t> (block.sampleSlots[static_cast<std::size_t> (row[l])].slot)].phase = p[l];
+        }
     }
 }
 
@@ -363,7 +391,7 @@ void ModMatrix::fillLfo (const SampleSlot& e, int k, int n) noexcept
     const auto& wrapAt = scratch.wrapAt[static_cast<std::size_t> (k)];
     const auto& drawn = scratch.drawn[static_cast<std::size_t> (k)];
     const int wraps = scratch.wraps[static_cast<std::size_t> (k)];
-    float* v = scratch.value.data();
+    float* v = scratch.value[static_cast<std::size_t> (k)].data();
     int w = 0;
 
     const auto takeDraw = [&]
@@ -399,39 +427,71 @@ void ModMatrix::fillLfo (const SampleSlot& e, int k, int n) noexcept
         takeDraw();
 }
 
-// Slot by slot: the phases and draws first, then each slot's value, smoothing and amount over
-// the whole stretch, which leaves only the one-pole smoothing serial.
+// The one-pole smoothing of the unclipped slots' values, up to `lanes` slots at a time.
+void ModMatrix::smooth (const MatrixBlock& block, int n) noexcept
+{
+    std::array<int, numMatrixSlots> smoothed {};
+    int numSmoothed = 0;
+
+    for (int k = 0; k < block.numSampleSlots; ++k)
+        if (block.sampleSlots[static_cast<std::size_t> (k)].clipper == ClipperType::none)
+            smoothed[static_cast<std::size_t> (numSmoothed++)] = k;
+
+    for (int g = 0; g < numSmoothed; g += lanes)
+    {
+        float* v[lanes];
+        float s[lanes], coefficient[lanes];
+
+        for (int l = 0; l < lanes; ++l)
+        {
+            const bool used = g + l < numSmoothed;
+            const int row = used ? smoothed[static_cast<std::size_t> (g + l)] : spareRow;
+            const auto& e = block.sampleSlots[static_cast<std::size_t> (used ? row : 0)];
+            v[l] = scratch.value[static_cast<std::size_t> (row)].data();
+            s[l] = used ? slots[static_cast<std::size_t> (e.slot)].smoothed : 0.0f;
+            coefficient[l] = used ? e.smoothing : 0.0f;
+        }
+
+        for (int i = 0; i < n; ++i)
+            for (int l = 0; l < lanes; ++l)
+            {
+                s[l] += (v[l][i] - s[l]) * coefficient[l];
+                v[l][i] = s[l];
+            }
+
+        for (int l = 0; l < lanes && g + l < numSmoothed; ++l)
+            slots[static_cast<std::size_t> (block.sampleSlots[static_cast<std::size_t> (smoothed[static_cast<std::size_t> (g + l)])].slot)]
+                .smoothed = s[l];
+    }
+}
+
+// The phases and draws first, then each slot's value, its smoothing, and its amount over the
+// whole stretch.
 void ModMatrix::processStretch (const MatrixBlock& block, int n, SlotValues* values, float* lrSums, float* msSums) noexcept
 {
     advancePhases (block, n);
     drawInSampleOrder (block);
+
+    for (int k = 0; k < block.numSampleSlots; ++k)
+    {
+        const auto& e = block.sampleSlots[static_cast<std::size_t> (k)];
+
+        if (runsLfo (e))
+            fillLfo (e, k, n);
+        else
+            std::fill_n (scratch.value[static_cast<std::size_t> (k)].begin(), n, 1.0f);
+    }
+
+    smooth (block, n);
     std::fill_n (lrSums, n, 0.0f);
     std::fill_n (msSums, n, 0.0f);
-    float* j = scratch.value.data();
     float* amount = scratch.amount.data();
 
     for (int k = 0; k < block.numSampleSlots; ++k)
     {
         const auto& e = block.sampleSlots[static_cast<std::size_t> (k)];
         auto& s = slots[static_cast<std::size_t> (e.slot)];
-
-        if (runsLfo (e))
-            fillLfo (e, k, n);
-        else
-            std::fill_n (j, n, 1.0f);
-
-        if (e.clipper == ClipperType::none)
-        {
-            float smoothed = s.smoothed;
-
-            for (int i = 0; i < n; ++i)
-            {
-                smoothed += (j[i] - smoothed) * e.smoothing;
-                j[i] = smoothed;
-            }
-
-            s.smoothed = smoothed;
-        }
+        const float* j = scratch.value[static_cast<std::size_t> (k)].data();
 
         if (s.amount.isSmoothing())
             for (int i = 0; i < n; ++i)

@@ -220,10 +220,10 @@ TEST (Matrix, RunFormMatchesTheSampleBySampleForm)
     int index = 0;
 
     for (const auto& s : std::initializer_list<Slot> {
-             { dstDryFb, 60.0f, shapeFoldback, 12.0f },
+             { dstPhaserFbPositive, 50.0f, shapeSine, 3.0f },
              { dstPhaserLR, 70.0f, shapeSampleHold, 20.0f },
              { dstPhaserMS, -40.0f, shapeSmoothSampleHold, 20.0f },   // wraps on the same samples as the slot before
-             { dstPhaserFbPositive, 50.0f, shapeSine, 3.0f },
+             { dstDryFb, 60.0f, shapeFoldback, 12.0f },
              { dstPhaserLR, 30.0f, shapeTri, 7.0f },
              { dstShifterFb, -30.0f, shapeSaw, 11.0f },
              { dstPhaserMS, 80.0f, shapeTan, 5.0f },
@@ -250,7 +250,7 @@ TEST (Matrix, RunFormMatchesTheSampleBySampleForm)
 
         // amounts that ramp across block ends, one of them down to nothing
         if (block == 3)
-            p.matrix.slots[3].amount = -20.0f;
+            p.matrix.slots[0].amount = -20.0f;
 
         if (block == 6)
             p.matrix.slots[4].amount = 0.0f;
