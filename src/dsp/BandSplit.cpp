@@ -2,8 +2,8 @@
 
 #include "dsp/PortableMath.h"
 #include "dsp/DspMath.h"
-#include "dsp/Float4.h"
 #include "dsp/ForceInline.h"
+#include "dsp/InstructionSet.h"
 #include "params/ParameterMappings.h"
 
 #include <algorithm>
@@ -26,7 +26,9 @@ constexpr float fullyOpenPosition = 0.999f;
 
 ORVANE_ALWAYS_INLINE float BandSplit::State::run (const Biquad& c, float x) noexcept
 {
-    const float y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
+    // the last output and the new input come in last: the run form's serial chains run
+    // through them
+    const float y = c.b1 * x1 + c.b2 * x2 - c.a2 * y2 - c.a1 * y1 + c.b0 * x;
 
     // A non-finite sample would stay in the state and silence this band for good.
     if (! std::isfinite (y))
@@ -176,20 +178,54 @@ void BandSplit::process (const StereoRun& run, int n) noexcept
 
 // All sixteen biquads side by side. Lane 2f + c holds filter f of channel c (f = 0 the low
 // band's low-pass, 1 the band's high-pass, 2 the high band's high-pass, 3 the band's
-// low-pass), the first biquads in one vector and the second ones in another. A biquad whose
-// input is another's output of the same sample takes it a step later, so that the biquads of
-// a step are independent and their serial chains overlap: each second biquad runs one step
-// behind its first, the band's low-pass one step behind the band's high-pass. A lane keeps
-// its state while it has no sample (the wave filling and draining), and only the active
-// filters' states are kept, so an inactive one stays cleared.
+// low-pass), the first biquads in one set of vectors and the second ones in another. A
+// biquad whose input is another's output of the same sample takes it a step later, so that
+// the biquads of a step are independent and their serial chains overlap: each second biquad
+// runs one step behind its first, the band's low-pass one step behind the band's high-pass.
+// A lane keeps its state while it has no sample (the wave filling and draining), and only
+// the active filters' states are kept, so an inactive one stays cleared. The baseline takes
+// the eight lanes in two vectors of four, the wider sets in one.
 void BandSplit::processStretch (const StereoRun& run, int from, int n) noexcept
 {
 #if defined(__GNUC__)
-    // four lanes a vector, the width every x86-64 has: lanes 0–3 the low band's low-pass and
-    // the band's high-pass, 4–7 the high band's high-pass and the band's low-pass
-    using Lanes = Float4::Native;
+    if (activeInstructionSet() == InstructionSet::baseline)
+        waveStretch<4> (run, from, n);
+    else
+        runOnTarget<&BandSplit::waveStretch<8>> (this, run, from, n);
+#else
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = from; i < from + n; ++i)
+            processOne (ch, run.in[ch][i], run.band[ch][i], run.kept[ch][i]);
+#endif
+}
+
+#if defined(__GNUC__)
+namespace
+{
+template <int width>
+struct LaneTypes;
+
+template <>
+struct LaneTypes<4>
+{
+    typedef float Lanes __attribute__ ((vector_size (16)));
     typedef int Mask __attribute__ ((vector_size (16)));
-    constexpr int halves = 2;
+};
+
+template <>
+struct LaneTypes<8>
+{
+    typedef float Lanes __attribute__ ((vector_size (32)));
+    typedef int Mask __attribute__ ((vector_size (32)));
+};
+} // namespace
+
+template <int width>
+void BandSplit::waveStretch (const StereoRun& run, int from, int n) noexcept
+{
+    using Lanes = typename LaneTypes<width>::Lanes;
+    using Mask = typename LaneTypes<width>::Mask;
+    constexpr int halves = lanes / width;
 
     struct Wave
     {
@@ -205,43 +241,66 @@ void BandSplit::processStretch (const StereoRun& run, int from, int n) noexcept
     const int bandLowPassOffset = slope24 ? 2 : 1;
     Wave wave[2];
 
-    for (int q = 0; q < 2; ++q)
-        for (int f = 0; f < 4; ++f)
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                const int half = f / 2, lane = 2 * (f % 2) + ch;
-                const auto& c = *coefficients[static_cast<std::size_t> (f)];
-                const auto& pair = *filters[static_cast<std::size_t> (f)];
-                const auto& st = (q == 0 ? pair.first : pair.second)[static_cast<std::size_t> (ch)];
-                auto& w = wave[q];
-                w.b0[half][lane] = c.b0;
-                w.b1[half][lane] = c.b1;
-                w.b2[half][lane] = c.b2;
-                w.a1[half][lane] = c.a1;
-                w.a2[half][lane] = c.a2;
-                w.x1[half][lane] = st.x1;
-                w.x2[half][lane] = st.x2;
-                w.y1[half][lane] = st.y1;
-                w.y2[half][lane] = st.y2;
-                w.offset[half][lane] = static_cast<float> ((f == bandLowPassFilter ? bandLowPassOffset : 0) + q);
-            }
+    const auto load = [&]
+    {
+        for (int q = 0; q < 2; ++q)
+            for (int f = 0; f < 4; ++f)
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const int half = (2 * f + ch) / width, lane = (2 * f + ch) % width;
+                    const auto& c = *coefficients[static_cast<std::size_t> (f)];
+                    const auto& pair = *filters[static_cast<std::size_t> (f)];
+                    const auto& st = (q == 0 ? pair.first : pair.second)[static_cast<std::size_t> (ch)];
+                    auto& w = wave[q];
+                    w.b0[half][lane] = c.b0;
+                    w.b1[half][lane] = c.b1;
+                    w.b2[half][lane] = c.b2;
+                    w.a1[half][lane] = c.a1;
+                    w.a2[half][lane] = c.a2;
+                    w.x1[half][lane] = st.x1;
+                    w.x2[half][lane] = st.x2;
+                    w.y1[half][lane] = st.y1;
+                    w.y2[half][lane] = st.y2;
+                    w.offset[half][lane] = static_cast<float> ((f == bandLowPassFilter ? bandLowPassOffset : 0) + q);
+                }
+    };
 
     const float* x[2] { run.in[0] + from, run.in[1] + from };
-    const Lanes zero {}, length = Float4::splat (static_cast<float> (n)).v;
+    const Lanes zero {};
+    Lanes length, stepLane;
 
-    // One biquad step of every lane of a half, as State::run takes it: a non-finite output
-    // clears the lane and gives 0.
-    const auto biquads = [&] (Wave& w, int h, Lanes in, int t, auto masked) ORVANE_INLINE_LAMBDA
+    for (int l = 0; l < width; ++l)
     {
-        Lanes y = w.b0[h] * in + w.b1[h] * w.x1[h] + w.b2[h] * w.x2[h] - w.a1[h] * w.y1[h] - w.a2[h] * w.y2[h];
+        length[l] = static_cast<float> (n);
+        stepLane[l] = 1.0f;
+    }
+
+    // One biquad step of every lane of a vector. Guarded, as State::run takes it: a non-finite
+    // output clears the lane and gives 0. Unguarded, that check stays off the lanes' serial
+    // chains, and the step only notes whether every output stayed finite.
+    const auto biquads = [&] (Wave& w, int h, Lanes in, Lanes sample, auto masked, auto guarded, Mask& allFinite)
+        ORVANE_INLINE_LAMBDA
+    {
+        Lanes y = w.b1[h] * w.x1[h] + w.b2[h] * w.x2[h] - w.a2[h] * w.y2[h] - w.a1[h] * w.y1[h] + w.b0[h] * in;
+        Lanes x2 = w.x1[h], x1 = in, y2 = w.y1[h];
         const Mask finite = (y - y) == zero;
-        y = finite ? y : zero;
-        const Lanes x2 = finite ? w.x1[h] : zero, x1 = finite ? in : zero, y2 = finite ? w.y1[h] : zero;
+
+        if constexpr (guarded)
+        {
+            y = finite ? y : zero;
+            x2 = finite ? x2 : zero;
+            x1 = finite ? x1 : zero;
+            y2 = finite ? y2 : zero;
+        }
+        else
+        {
+            allFinite &= finite;
+        }
 
         if constexpr (masked)
         {
-            const Lanes sample = Float4::splat (static_cast<float> (t)).v - w.offset[h];
-            const Mask has = (sample >= zero) & (sample < length);
+            const Lanes at = sample - w.offset[h];
+            const Mask has = (at >= zero) & (at < length);
             w.x2[h] = has ? x2 : w.x2[h];
             w.x1[h] = has ? x1 : w.x1[h];
             w.y2[h] = has ? y2 : w.y2[h];
@@ -258,37 +317,65 @@ void BandSplit::processStretch (const StereoRun& run, int from, int n) noexcept
         return y;
     };
 
-    const auto pairAt = [&x, n] (int i)
+    // both channels' samples at i, repeated across a vector
+    const auto pairAt = [&x, n] (int i) ORVANE_INLINE_LAMBDA
     {
         const bool in = i >= 0 && i < n;
-        return Float4 (in ? x[0][i] : 0.0f, in ? x[1][i] : 0.0f, in ? x[0][i] : 0.0f, in ? x[1][i] : 0.0f);
+        const float l = in ? x[0][i] : 0.0f, r = in ? x[1][i] : 0.0f;
+        Lanes v;
+
+        for (int k = 0; k < width; k += 2)
+        {
+            v[k] = l;
+            v[k + 1] = r;
+        }
+
+        return v;
     };
 
-    const auto runWave = [&] (auto cascaded) ORVANE_INLINE_LAMBDA
+    // the vectors' inputs: the samples at t, and for the band's low-pass (the last pair of
+    // lanes) what comes in behind it
+    const auto inputs = [] (Lanes now, Lanes behind, Lanes* in) ORVANE_INLINE_LAMBDA
+    {
+        if constexpr (width == 8)
+            in[0] = __builtin_shuffle (now, behind, Mask { 0, 1, 2, 3, 4, 5, 10, 11 });
+        else
+        {
+            in[0] = now;
+            in[1] = __builtin_shuffle (now, behind, Mask { 0, 1, 6, 7 });
+        }
+    };
+
+    // Whether every output stayed finite (always, guarded).
+    const auto runWave = [&] (auto cascaded, auto guarded) ORVANE_INLINE_LAMBDA
     {
         constexpr int depth = cascaded ? 3 : 1;
         Lanes first[halves] {}, second[halves] {};   // the outputs of the step before
+        Lanes sample {};                              // the step's number in every lane
+        Mask allFinite = zero == zero;
 
         const auto step = [&] (int t, auto masked) ORVANE_INLINE_LAMBDA
         {
             // the band's low-pass takes the band's high-pass output of the step before, or
             // the input as many steps back when there is no high-pass
-            const Float4 now = pairAt (t);
-            const Float4 bandIn = hpActive ? Float4 (cascaded ? second[0] : first[0]) : pairAt (t - bandLowPassOffset);
-            const Lanes in[halves] { now.v, Float4::upperPairs (now, bandIn).v };
+            const Lanes behind = hpActive ? (cascaded ? second[0] : first[0]) : pairAt (t - bandLowPassOffset);
+            Lanes in[halves];
+            inputs (pairAt (t), behind, in);
 
             if constexpr (cascaded)
                 for (int h = 0; h < halves; ++h)
                 {
-                    second[h] = biquads (wave[1], h, first[h], t, masked);
-                    __builtin_memcpy (secondOut[static_cast<std::size_t> (t)].data() + 4 * h, &second[h], sizeof (Lanes));
+                    second[h] = biquads (wave[1], h, first[h], sample, masked, guarded, allFinite);
+                    __builtin_memcpy (secondOut[static_cast<std::size_t> (t)].data() + width * h, &second[h], sizeof (Lanes));
                 }
 
             for (int h = 0; h < halves; ++h)
             {
-                first[h] = biquads (wave[0], h, in[h], t, masked);
-                __builtin_memcpy (firstOut[static_cast<std::size_t> (t)].data() + 4 * h, &first[h], sizeof (Lanes));
+                first[h] = biquads (wave[0], h, in[h], sample, masked, guarded, allFinite);
+                __builtin_memcpy (firstOut[static_cast<std::size_t> (t)].data() + width * h, &first[h], sizeof (Lanes));
             }
+
+            sample += stepLane;
         };
 
         constexpr std::true_type masked {};
@@ -304,19 +391,37 @@ void BandSplit::processStretch (const StereoRun& run, int from, int n) noexcept
 
         for (; t < n + depth; ++t)
             step (t, masked);
+
+        for (int l = 0; l < width; ++l)
+            if (allFinite[l] == 0)
+                return false;
+
+        return true;
+    };
+
+    // A non-finite output is rare: the stretch runs again from its start, guarded.
+    const auto runStretch = [&] (auto cascaded) ORVANE_INLINE_LAMBDA
+    {
+        load();
+
+        if (! runWave (cascaded, std::false_type {}))
+        {
+            load();
+            runWave (cascaded, std::true_type {});
+        }
     };
 
     if (slope24)
-        runWave (std::true_type {});
+        runStretch (std::true_type {});
     else
-        runWave (std::false_type {});
+        runStretch (std::false_type {});
 
     for (int q = 0; q < (slope24 ? 2 : 1); ++q)
         for (int f = 0; f < 4; ++f)
             if (active[static_cast<std::size_t> (f)])
                 for (int ch = 0; ch < 2; ++ch)
                 {
-                    const int half = f / 2, lane = 2 * (f % 2) + ch;
+                    const int half = (2 * f + ch) / width, lane = (2 * f + ch) % width;
                     auto& pair = *filters[static_cast<std::size_t> (f)];
                     auto& st = (q == 0 ? pair.first : pair.second)[static_cast<std::size_t> (ch)];
                     const auto& w = wave[q];
@@ -354,10 +459,6 @@ void BandSplit::processStretch (const StereoRun& run, int from, int n) noexcept
             band[i] = b;
         }
     }
-#else
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = from; i < from + n; ++i)
-            processOne (ch, run.in[ch][i], run.band[ch][i], run.kept[ch][i]);
-#endif
 }
+#endif
 } // namespace orvane

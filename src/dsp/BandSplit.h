@@ -67,6 +67,8 @@ private:
 
     inline void processOne (int channel, float x, float& band, float& kept) noexcept;
     void processStretch (const StereoRun&, int from, int count) noexcept;
+    template <int width>
+    void waveStretch (const StereoRun&, int from, int count) noexcept;   // width: lanes a vector
     static Biquad lowPass (float hz, float sr) noexcept;
     static Biquad highPass (float hz, float sr) noexcept;
 
