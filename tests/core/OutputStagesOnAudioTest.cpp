@@ -401,3 +401,50 @@ TEST (OutputStagesOnAudio, StereoPhaserCrossesNotchAndPeakBetweenTheChannels)
         expectClose (out, expected, 2048, 2.0e-5f);
     }
 }
+
+TEST (OutputStagesOnAudio, VolumeClipperDrivesBothChannelsTowardTheTargetLevel)
+{
+    // Hard Clip at threshold 1 (Rate 20 Hz) with the full mix (|amount| 100 %): below the
+    // threshold the anti-aliased curve is the mean of a driven sample and the one before, so
+    // the output shows the drive the power follower gives at every sample
+    const auto clip = [] (BlockParams& p)
+    {
+        transparentChain (p);
+        EngineFixture::setSlot (p, 0, dstGlobalVolume, -100.0f, shapeHardClip, 20.0f);
+    };
+
+    // quiet, then a swell slow enough for the drive to keep the peaks below the threshold,
+    // then loud: the drive runs from its ceiling down to its floor
+    auto in = twoTones (300.0, 470.0, length, 0.05f, 0.04f);
+    constexpr size_t swellFrom = 2400, swellTo = 6000;
+
+    for (size_t i = swellFrom; i < in.left.size(); ++i)
+    {
+        const float swell = static_cast<float> (std::min (i - swellFrom, swellTo - swellFrom)) / static_cast<float> (swellTo - swellFrom);
+        in.left[i] *= 1.0f + 15.0f * swell;
+        in.right[i] *= 1.0f + 19.0f * swell;
+    }
+
+    const auto reference = render (transparentChain, in);
+    const auto out = render (clip, in);
+    const double coefficient = 1.0 - std::exp (-1.0 / (0.03 * rate));
+    double power = 0.0, lowest = 2.0, highest = 0.0;
+    std::array<double, 2> previous {};
+    Stereo expected = reference;
+
+    for (size_t i = 0; i < in.left.size(); ++i)
+    {
+        const std::array<double, 2> x { reference.left[i], reference.right[i] };
+        power += ((x[0] * x[0] + x[1] * x[1]) / 2.0 - power) * coefficient;
+        const double drive = std::clamp (0.25 / (std::sqrt (power) + 1.0e-9), 0.5, 2.0);
+        lowest = std::min (lowest, drive);
+        highest = std::max (highest, drive);
+        expected.left[i] = static_cast<float> ((drive * x[0] + previous[0]) / 2.0);
+        expected.right[i] = static_cast<float> ((drive * x[1] + previous[1]) / 2.0);
+        previous = { drive * x[0], drive * x[1] };
+    }
+
+    EXPECT_EQ (highest, 2.0);
+    EXPECT_EQ (lowest, 0.5);
+    expectClose (out, expected, 0, 2.0e-6f);
+}
