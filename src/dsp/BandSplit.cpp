@@ -337,12 +337,23 @@ void BandSplit::waveStretch (const StereoRun& run, int from, int n) noexcept
     // lanes) what comes in behind it
     const auto inputs = [] (Lanes now, Lanes behind, Lanes* in) ORVANE_INLINE_LAMBDA
     {
+        // the two compilers name their shuffle differently
         if constexpr (width == 8)
+        {
+   #if defined(__clang__)
+            in[0] = __builtin_shufflevector (now, behind, 0, 1, 2, 3, 4, 5, 10, 11);
+   #else
             in[0] = __builtin_shuffle (now, behind, Mask { 0, 1, 2, 3, 4, 5, 10, 11 });
+   #endif
+        }
         else
         {
             in[0] = now;
+   #if defined(__clang__)
+            in[1] = __builtin_shufflevector (now, behind, 0, 1, 6, 7);
+   #else
             in[1] = __builtin_shuffle (now, behind, Mask { 0, 1, 6, 7 });
+   #endif
         }
     };
 
