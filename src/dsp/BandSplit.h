@@ -32,8 +32,15 @@ public:
     // x is the raw input; returns the band that enters the chain and the kept bands' sum.
     void process (int channel, float x, float& band, float& kept) noexcept;
 
-    // The same over a run of one channel.
-    void process (int channel, const float* x, float* band, float* kept, int numSamples) noexcept;
+    // The same over a run of both channels.
+    struct StereoRun
+    {
+        const float* in[2];
+        float* band[2];
+        float* kept[2];
+    };
+
+    void process (const StereoRun&, int numSamples) noexcept;
 
 private:
     struct Biquad
@@ -59,6 +66,9 @@ private:
     };
 
     inline void processOne (int channel, float x, float& band, float& kept) noexcept;
+    void processStretch (const StereoRun&, int from, int count) noexcept;
+    template <int width>
+    void waveStretch (const StereoRun&, int from, int count) noexcept;   // width: lanes a vector
     static Biquad lowPass (float hz, float sr) noexcept;
     static Biquad highPass (float hz, float sr) noexcept;
 
@@ -68,5 +78,12 @@ private:
     bool hpActive = false, lpActive = false;
     Biquad lowAtHp, highAtHp, highAtLp, lowAtLp;
     Pair lowBand, bandHighPass, highBand, bandLowPass;
+
+    // A run goes a stretch at a time through all biquads side by side; these hold every
+    // biquad's output at each step of a stretch, first and second biquads apart.
+    static constexpr int stretch = 64;
+    static constexpr int maxDepth = 3;   // steps from a sample's entry to the last biquad's output
+    static constexpr int lanes = 8;      // four filters, two channels
+    std::array<std::array<float, lanes>, stretch + maxDepth> firstOut {}, secondOut {};
 };
 } // namespace orvane

@@ -18,20 +18,10 @@ void MainLfo::prepare (double sr) noexcept
     fadeStep = 1.0f / std::max (static_cast<float> (sr * fadeSeconds), 1.0f);
 }
 
-float MainLfo::shapeValue (int s, double p) noexcept
+float MainLfo::tanValue (double p) noexcept
 {
-    switch (static_cast<LfoShape> (s))
-    {
-        case LfoShape::triangle: return static_cast<float> (1.0 - std::abs (2.0 * p - 1.0));
-        case LfoShape::tan:
-        {
-            const double c = portable::cos (dspmath::twoPi * p);
-            return static_cast<float> ((1.0 + std::tanh (-tanSteepness * c) / std::tanh (static_cast<double> (tanSteepness))) / 2.0);
-        }
-        case LfoShape::sine: break;
-    }
-
-    return dspmath::raisedCosine (p);
+    const double c = portable::cos (dspmath::twoPi * p);
+    return static_cast<float> ((1.0 + std::tanh (-tanSteepness * c) / std::tanh (static_cast<double> (tanSteepness))) / 2.0);
 }
 
 void MainLfo::beginBlock (const LfoBlockSetup& s) noexcept

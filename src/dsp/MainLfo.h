@@ -5,6 +5,7 @@
 #include "params/ParameterRanges.h"
 
 #include <algorithm>
+#include <cmath>
 
 // The main LFO: sweeps the delay between the anchor and the delay setting, free running or
 // on the host tempo, with a 15 ms fade when switched or reset.
@@ -55,6 +56,8 @@ public:
     static float shapeValue (int shape, double phase) noexcept;
 
 private:
+    static float tanValue (double phase) noexcept;
+
     double sampleRate = 44100.0;
     double phi = 0.0;
     double increment = 0.0;
@@ -108,8 +111,25 @@ inline float MainLfo::process (float d, bool& moving) noexcept
     moving = fadingOut || gain < 1.0f || increment != 0.0;
 
     if (active && increment != 0.0)
-        phi = dspmath::frac (phi + increment);
+    {
+        // within the turn, frac would subtract exactly 0: the step's chain skips its floor
+        const double next = phi + increment;
+        phi = next >= 0.0 && next < 1.0 ? next : dspmath::frac (next);
+    }
 
     return w;
+}
+
+// Inline, as process: the sine and the triangle come every sample of a moving sweep.
+inline float MainLfo::shapeValue (int s, double p) noexcept
+{
+    switch (static_cast<LfoShape> (s))
+    {
+        case LfoShape::triangle: return static_cast<float> (1.0 - std::abs (2.0 * p - 1.0));
+        case LfoShape::tan:      return tanValue (p);
+        case LfoShape::sine:     break;
+    }
+
+    return dspmath::raisedCosine (p);
 }
 } // namespace orvane

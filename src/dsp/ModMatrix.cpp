@@ -1,6 +1,8 @@
 #include "dsp/ModMatrix.h"
 
 #include "dsp/PortableMath.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -24,6 +26,35 @@ constexpr int firstClipperShape = shapeFoldback;
 bool isClipperShape (int shape) noexcept
 {
     return shape >= shapeFoldback && shape <= shapeTube;
+}
+
+bool usesHeldValues (int shape) noexcept
+{
+    return shape == shapeSampleHold || shape == shapeSmoothSampleHold;
+}
+
+// Only an unclipped slot with a shape and a rate runs its LFO; the others hold it at 1.
+bool runsLfo (const SampleSlot& e) noexcept
+{
+    return e.clipper == ClipperType::none && std::abs (e.increment) > sampleIncrementFloor && e.shape != shapeStatic;
+}
+
+float triangle (double p) noexcept { return static_cast<float> (1.0 - std::abs (2.0 * p - 1.0)); }
+float saw (double p) noexcept { return static_cast<float> (p); }
+float square (double p) noexcept { return p < 0.5 ? 0.0f : 1.0f; }
+float sine (double p) noexcept { return dspmath::raisedCosine (p); }
+
+float tangent (double p) noexcept
+{
+    return static_cast<float> ((std::tan ((p - 0.5) * tanSpan) / std::tan (tanSpan / 2.0) + 1.0) / 2.0);
+}
+
+// One shape over a stretch of phases, in a loop of its own so that it vectorises.
+template <float (*shape) (double)>
+void fillShape (const double* phase, float* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = shape (phase[i]);
 }
 } // namespace
 
@@ -94,16 +125,15 @@ float ModMatrix::shapeValue (int shape, double p, float heldPrevious, float held
 {
     switch (shape)
     {
-        case shapeTri:    return static_cast<float> (1.0 - std::abs (2.0 * p - 1.0));
-        case shapeSaw:    return static_cast<float> (p);
-        case shapeSquare: return p < 0.5 ? 0.0f : 1.0f;
+        case shapeTri:    return triangle (p);
+        case shapeSaw:    return saw (p);
+        case shapeSquare: return square (p);
         case shapeSampleHold: return heldCurrent;
         case shapeSmoothSampleHold:
             return heldPrevious + (heldCurrent - heldPrevious) * static_cast<float> (p * p * (3.0 - 2.0 * p));
-        case shapeTan:
-            return static_cast<float> ((std::tan ((p - 0.5) * tanSpan) / std::tan (tanSpan / 2.0) + 1.0) / 2.0);
+        case shapeTan:    return tangent (p);
         default: // Sine, and the clipper shapes wherever they do not clip
-            return dspmath::raisedCosine (p);
+            return sine (p);
     }
 }
 
@@ -234,7 +264,7 @@ void ModMatrix::processSample (const MatrixBlock& block, float* values, float& l
 
         if (e.clipper == ClipperType::none)
         {
-            if (std::abs (e.increment) > sampleIncrementFloor && e.shape != shapeStatic)
+            if (runsLfo (e))
             {
                 j = shapeValue (e.shape, s.phase, s.heldPrevious, s.held);
                 advancePhase (s, e.increment);
@@ -260,5 +290,239 @@ void ModMatrix::processSample (const MatrixBlock& block, float* values, float& l
 
     lrSum = dspmath::clampf (lr, -1.0f, 1.0f);
     msSum = dspmath::clampf (ms, -1.0f, 1.0f);
+}
+
+void ModMatrix::processRun (const MatrixBlock& block, int count, SlotValues* values, float* lrSums, float* msSums) noexcept
+{
+    for (int from = 0; from < count; from += stretch)
+        processStretch (block, std::min (stretch, count - from), values + from, lrSums + from, msSums + from);
+}
+
+// Each slot's phase at every sample of the stretch, and the samples after which it wrapped,
+// for up to `lanes` slots at a time.
+void ModMatrix::advancePhases (const MatrixBlock& block, int n) noexcept
+{
+    std::array<int, numMatrixSlots> running {};
+    int numRunning = 0;
+
+    for (int k = 0; k < block.numSampleSlots; ++k)
+    {
+        scratch.wraps[static_cast<std::size_t> (k)] = 0;
+
+        if (runsLfo (block.sampleSlots[static_cast<std::size_t> (k)]))
+            running[static_cast<std::size_t> (numRunning++)] = k;
+    }
+
+    for (int g = 0; g < numRunning; g += lanes)
+    {
+        int row[lanes];
+        double p[lanes], increment[lanes];
+        int wraps[lanes] {};
+
+        for (int l = 0; l < lanes; ++l)
+        {
+            const bool used = g + l < numRunning;
+            row[l] = used ? running[static_cast<std::size_t> (g + l)] : spareRow;
+            const auto& e = block.sampleSlots[static_cast<std::size_t> (used ? row[l] : 0)];
+            p[l] = used ? slots[static_cast<std::size_t> (e.slot)].phase : 0.0;
+            increment[l] = used ? e.increment : 0.0;   // a spare lane stays at 0 and never wraps
+        }
+
+        double* phase[lanes];
+        int* wrapAt[lanes];
+
+        for (int l = 0; l < lanes; ++l)
+        {
+            phase[l] = scratch.phase[static_cast<std::size_t> (row[l])].data();
+            wrapAt[l] = scratch.wrapAt[static_cast<std::size_t> (row[l])].data();
+        }
+
+        for (int i = 0; i < n; ++i)
+            for (int l = 0; l < lanes; ++l)
+            {
+                phase[l][i] = p[l];
+                p[l] += increment[l];
+
+                if (p[l] >= 1.0 || p[l] < 0.0)
+                {
+                    p[l] -= std::floor (p[l]);
+                    wrapAt[l][wraps[l]++] = i;
+                }
+            }
+
+        for (int l = 0; l < lanes && g + l < numRunning; ++l)
+        {
+            scratch.wraps[static_cast<std::size_t> (row[l])] = wraps[l];
+            slots[static_cast<std::size_t> (block.sampleSlots[static_cast<std::size_t> (row[l])].slot)].phase = p[l];
+        }
+    }
+}
+
+// The slots share one generator, so its draws go to the wraps in the order the sample-by-sample
+// form meets them: by sample, and within a sample by list position.
+void ModMatrix::drawInSampleOrder (const MatrixBlock& block) noexcept
+{
+    std::array<int, numMatrixSlots> taken {};
+    const auto nextWrap = [this, &taken] (int k)
+    { return scratch.wrapAt[static_cast<std::size_t> (k)][static_cast<std::size_t> (taken[static_cast<std::size_t> (k)])]; };
+
+    for (;;)
+    {
+        int first = -1;
+
+        for (int k = 0; k < block.numSampleSlots; ++k)
+            if (taken[static_cast<std::size_t> (k)] < scratch.wraps[static_cast<std::size_t> (k)]
+                && (first < 0 || nextWrap (k) < nextWrap (first)))
+                first = k;
+
+        if (first < 0)
+            return;
+
+        auto& t = taken[static_cast<std::size_t> (first)];
+        scratch.drawn[static_cast<std::size_t> (first)][static_cast<std::size_t> (t++)] = random.nextDraw();
+    }
+}
+
+// The LFO shape of list entry k over the stretch; the slot's held values take their draws.
+void ModMatrix::fillLfo (const SampleSlot& e, int k, int n) noexcept
+{
+    auto& s = slots[static_cast<std::size_t> (e.slot)];
+    const double* phase = scratch.phase[static_cast<std::size_t> (k)].data();
+    const auto& wrapAt = scratch.wrapAt[static_cast<std::size_t> (k)];
+    const auto& drawn = scratch.drawn[static_cast<std::size_t> (k)];
+    const int wraps = scratch.wraps[static_cast<std::size_t> (k)];
+    float* v = scratch.value[static_cast<std::size_t> (k)].data();
+    int w = 0;
+
+    const auto takeDraw = [&]
+    {
+        s.heldPrevious = s.held;
+        s.held = drawn[static_cast<std::size_t> (w++)];
+    };
+
+    if (usesHeldValues (e.shape))
+    {
+        // a wrap changes the held values from the sample after it on
+        for (int i = 0; i < n; ++i)
+        {
+            v[i] = shapeValue (e.shape, phase[i], s.heldPrevious, s.held);
+
+            if (w < wraps && wrapAt[static_cast<std::size_t> (w)] == i)
+                takeDraw();
+        }
+
+        return;
+    }
+
+    switch (e.shape)
+    {
+        case shapeTri:    fillShape<triangle> (phase, v, n); break;
+        case shapeSaw:    fillShape<saw> (phase, v, n); break;
+        case shapeSquare: fillShape<square> (phase, v, n); break;
+        case shapeTan:    fillShape<tangent> (phase, v, n); break;
+        default:          fillShape<sine> (phase, v, n); break;
+    }
+
+    while (w < wraps)
+        takeDraw();
+}
+
+// The one-pole smoothing of the unclipped slots' values, up to `lanes` slots at a time.
+void ModMatrix::smooth (const MatrixBlock& block, int n) noexcept
+{
+    std::array<int, numMatrixSlots> smoothed {};
+    int numSmoothed = 0;
+
+    for (int k = 0; k < block.numSampleSlots; ++k)
+        if (block.sampleSlots[static_cast<std::size_t> (k)].clipper == ClipperType::none)
+            smoothed[static_cast<std::size_t> (numSmoothed++)] = k;
+
+    for (int g = 0; g < numSmoothed; g += lanes)
+    {
+        float* v[lanes];
+        float s[lanes], coefficient[lanes];
+
+        for (int l = 0; l < lanes; ++l)
+        {
+            const bool used = g + l < numSmoothed;
+            const int row = used ? smoothed[static_cast<std::size_t> (g + l)] : spareRow;
+            const auto& e = block.sampleSlots[static_cast<std::size_t> (used ? row : 0)];
+            v[l] = scratch.value[static_cast<std::size_t> (row)].data();
+            s[l] = used ? slots[static_cast<std::size_t> (e.slot)].smoothed : 0.0f;
+            coefficient[l] = used ? e.smoothing : 0.0f;
+        }
+
+        for (int i = 0; i < n; ++i)
+            for (int l = 0; l < lanes; ++l)
+            {
+                s[l] += (v[l][i] - s[l]) * coefficient[l];
+                v[l][i] = s[l];
+            }
+
+        for (int l = 0; l < lanes && g + l < numSmoothed; ++l)
+            slots[static_cast<std::size_t> (block.sampleSlots[static_cast<std::size_t> (smoothed[static_cast<std::size_t> (g + l)])].slot)]
+                .smoothed = s[l];
+    }
+}
+
+// The phases and draws first, then each slot's value, its smoothing, and its amount over the
+// whole stretch.
+void ModMatrix::processStretch (const MatrixBlock& block, int n, SlotValues* values, float* lrSums, float* msSums) noexcept
+{
+    advancePhases (block, n);
+    drawInSampleOrder (block);
+
+    for (int k = 0; k < block.numSampleSlots; ++k)
+    {
+        const auto& e = block.sampleSlots[static_cast<std::size_t> (k)];
+
+        if (runsLfo (e))
+            fillLfo (e, k, n);
+        else
+            std::fill_n (scratch.value[static_cast<std::size_t> (k)].begin(), n, 1.0f);
+    }
+
+    smooth (block, n);
+    std::fill_n (lrSums, n, 0.0f);
+    std::fill_n (msSums, n, 0.0f);
+    float* amount = scratch.amount.data();
+
+    for (int k = 0; k < block.numSampleSlots; ++k)
+    {
+        const auto& e = block.sampleSlots[static_cast<std::size_t> (k)];
+        auto& s = slots[static_cast<std::size_t> (e.slot)];
+        const float* j = scratch.value[static_cast<std::size_t> (k)].data();
+
+        if (s.amount.isSmoothing())
+            for (int i = 0; i < n; ++i)
+                amount[i] = s.amount.next();
+        else
+            std::fill_n (amount, n, s.amount.next());
+
+        const auto column = static_cast<std::size_t> (k);
+
+        if (e.kind == SampleSlot::Kind::feedback)
+        {
+            for (int i = 0; i < n; ++i)
+                values[i][column] = j[i] * amount[i];
+        }
+        else
+        {
+            float* sums = e.kind == SampleSlot::Kind::phaserLR ? lrSums : msSums;
+
+            for (int i = 0; i < n; ++i)
+            {
+                const float v = amount[i] * (2.0f * j[i] - 1.0f);
+                values[i][column] = v;
+                sums[i] += v;
+            }
+        }
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        lrSums[i] = dspmath::clampf (lrSums[i], -1.0f, 1.0f);
+        msSums[i] = dspmath::clampf (msSums[i], -1.0f, 1.0f);
+    }
 }
 } // namespace orvane

@@ -89,6 +89,11 @@ public:
     // stereo phaser sums (each clamped to [-1, 1]).
     void processSample (const MatrixBlock&, float* values, float& lrSum, float& msSum) noexcept;
 
+    // The same for the next `count` samples: row i of `values` and the sums at i are what the
+    // i-th call of processSample would give.
+    using SlotValues = std::array<float, numMatrixSlots>;
+    void processRun (const MatrixBlock&, int count, SlotValues* values, float* lrSums, float* msSums) noexcept;
+
     static float shapeValue (int shape, double phase, float heldPrevious, float heldCurrent) noexcept;
     static bool isBlockDestination (int destination) noexcept;
     static bool isFeedbackDestination (int destination) noexcept;
@@ -106,9 +111,37 @@ private:
 
     void advancePhase (SlotState&, double delta) noexcept;
 
+    // A run is taken a stretch at a time, a slot at a time within the stretch, except for the
+    // serial steps (phase and smoothing), which take up to `lanes` slots side by side so that
+    // their chains overlap.
+    static constexpr int stretch = 64;
+    static constexpr int lanes = 4;
+    void processStretch (const MatrixBlock&, int count, SlotValues* values, float* lrSums, float* msSums) noexcept;
+    void advancePhases (const MatrixBlock&, int count) noexcept;
+    void drawInSampleOrder (const MatrixBlock&) noexcept;
+    void fillLfo (const SampleSlot&, int entry, int count) noexcept;
+    void smooth (const MatrixBlock&, int count) noexcept;
+
+    // Scratch of one stretch, per list entry: the phase at each sample, the samples after which
+    // the phase wrapped and the draws those wraps took, and the slot's value. The last row
+    // takes the lanes a group leaves unused.
+    static constexpr int rows = numMatrixSlots + 1;
+    static constexpr int spareRow = numMatrixSlots;
+
+    struct StretchScratch
+    {
+        std::array<std::array<double, stretch>, rows> phase;
+        std::array<std::array<int, stretch>, rows> wrapAt;
+        std::array<std::array<float, stretch>, rows> drawn;
+        std::array<std::array<float, stretch>, rows> value;
+        std::array<int, rows> wraps;
+        std::array<float, stretch> amount;
+    };
+
     double sampleRate = 44100.0;
     std::array<SlotState, numMatrixSlots> slots;
     ModRandom random;
     float globalLfoMult = 0.0f;
+    StretchScratch scratch {};
 };
 } // namespace orvane

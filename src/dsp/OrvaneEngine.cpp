@@ -586,29 +586,44 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
     const bool standing = smoothedDelay == delayTarget && lfo.isStanding();
     const int sweptSamples = standing ? std::min (count, 1) : count;
 
+    // The smoothed delay and the LFO run in local copies: written through the controls'
+    // pointers, members would be stored and reloaded every sample, in the middle of their
+    // serial chains. The display reads the live delay at its own pace, so the run's last
+    // value is the one it needs.
+    float smoothed = smoothedDelay;
+    MainLfo sweep = lfo;
+    float liveDelay = 0.0f;
+    bool anyLive = false;
+
     for (int i = 0; i < sweptSamples; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
-        smoothedDelay += (delayTarget - smoothedDelay) * delayCoefficient;
+        smoothed += (delayTarget - smoothed) * delayCoefficient;
         bool lfoMoving = false;
-        const float swept = lfo.process (smoothedDelay, lfoMoving);
+        const float swept = sweep.process (smoothed, lfoMoving);
 
-        if (lfo.fadeGain() > 0.0f)
-            feed.liveDelayMs.store (swept, std::memory_order_relaxed);
+        if (sweep.fadeGain() > 0.0f)
+        {
+            liveDelay = swept;
+            anyLive = true;
+        }
 
         c[s].tapA = dspmath::clampf (std::max (-swept, 0.0f) * msPerSample, 0.0f, b.maxTap);
         c[s].tapB = dspmath::clampf (std::max (swept, 0.0f) * msPerSample, 0.0f, b.maxTap);
-        c[s].cubic = b.hq && (lfoMoving || std::abs (smoothedDelay - delayTarget) > delayMovingAbove);
+        c[s].cubic = b.hq && (lfoMoving || std::abs (smoothed - delayTarget) > delayMovingAbove);
     }
 
+    smoothedDelay = smoothed;
+    lfo = sweep;
+
+    if (anyLive)
+        feed.liveDelayMs.store (liveDelay, std::memory_order_relaxed);
+
     const bool anySlots = matrixBlock.numSampleSlots > 0;
+    float phaserLR[maxRun], phaserMS[maxRun];
 
     if (anySlots)
-        for (int i = 0; i < count; ++i)
-        {
-            const auto s = static_cast<std::size_t> (i);
-            matrix.processSample (matrixBlock, signals.slotValues[s].data(), c[s].phaserLR, c[s].phaserMS);
-        }
+        matrix.processRun (matrixBlock, count, signals.slotValues.data(), phaserLR, phaserMS);
 
     // the rest of each sample's controls in one pass; a settled smoother hands out its target
     // from then on
@@ -627,8 +642,8 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
             c[s].cubic = c[0].cubic;
         }
 
-        if (! anySlots)
-            c[s].phaserLR = c[s].phaserMS = 0.0f;
+        c[s].phaserLR = anySlots ? phaserLR[i] : 0.0f;
+        c[s].phaserMS = anySlots ? phaserMS[i] : 0.0f;
 
         if (i == 0 || stereoSmoother.isSmoothing())
             stereoAmount = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
@@ -665,8 +680,9 @@ void OrvaneEngine::readInputs (float* const* channels, int numChannels, int from
         return;
     }
 
-    split.process (0, signals.inLeft.data(), signals.left.data(), signals.keptLeft.data(), count);
-    split.process (1, signals.inRight.data(), signals.right.data(), signals.keptRight.data(), count);
+    split.process ({ { signals.inLeft.data(), signals.inRight.data() }, { signals.left.data(), signals.right.data() },
+                     { signals.keptLeft.data(), signals.keptRight.data() } },
+                   count);
 }
 
 // The output stage, one step over the whole run at a time: each step only looks at its own

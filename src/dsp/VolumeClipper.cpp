@@ -1,6 +1,7 @@
 #include "dsp/VolumeClipper.h"
 
 #include "dsp/DcBlocker.h"
+#include "dsp/InstructionSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,30 +25,43 @@ void VolumeClipper::setBlock (ClipperType t, float th, float m) noexcept
     mix = m;
 }
 
-// Three passes over a stretch: the drive follows the power sample by sample, the curve runs
-// vectorised over the driven signal, then the tube's DC blocker and the mix.
 void VolumeClipper::process (float* left, float* right, int n) noexcept
 {
+    runOnTarget<&VolumeClipper::processBody> (this, left, right, n);
+}
+
+// Over a stretch: the power follower alone sample by sample (its only serial step), then the
+// drive vectorised over the follower's values, the curve over the driven signal, and the
+// tube's DC blocker and the mix.
+void VolumeClipper::processBody (float* left, float* right, int n) noexcept
+{
     constexpr int stretch = 64;
-    float driven[2][stretch], clipped[2][stretch];
+    float follower[stretch], driven[2][stretch], clipped[2][stretch];
     float* channels[2] { left, right };
+    float p = power;   // a local, so that the follower's chain does not pass through memory
 
     for (int start = 0; start < n; start += stretch)
     {
         const int count = std::min (stretch, n - start);
+        const float* l = left + start;
+        const float* r = right + start;
 
         for (int i = 0; i < count; ++i)
         {
-            const float l = left[start + i], r = right[start + i];
-            power += ((l * l + r * r) / 2.0f - power) * coefficient;
+            p += ((l[i] * l[i] + r[i] * r[i]) / 2.0f - p) * coefficient;
 
             // a non-finite sample would leave the follower non-finite and the output silent for good
-            if (! std::isfinite (power))
-                power = 0.0f;
+            if (! std::isfinite (p))
+                p = 0.0f;
 
-            const float drive = std::clamp (targetRms / (std::sqrt (power) + 1.0e-9f), minDrive, maxDrive);
-            driven[0][i] = drive * l;
-            driven[1][i] = drive * r;
+            follower[i] = p;
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            const float drive = std::clamp (targetRms / (std::sqrt (follower[i]) + 1.0e-9f), minDrive, maxDrive);
+            driven[0][i] = drive * l[i];
+            driven[1][i] = drive * r[i];
         }
 
         for (std::size_t c = 0; c < 2; ++c)
@@ -71,5 +85,7 @@ void VolumeClipper::process (float* left, float* right, int n) noexcept
             }
         }
     }
+
+    power = p;
 }
 } // namespace orvane

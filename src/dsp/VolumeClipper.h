@@ -25,6 +25,8 @@ public:
     void process (float* left, float* right, int numSamples) noexcept;
 
 private:
+    void processBody (float* left, float* right, int numSamples) noexcept;
+
     ClipperType type = ClipperType::none;
     float threshold = 1.0f, mix = 0.0f;
     float power = 0.0f, coefficient = 0.0f, dcPole = 0.995f;

@@ -1,16 +1,21 @@
 #include "EngineFixture.h"
 
 #include "dsp/BandSplit.h"
+#include "dsp/InstructionSet.h"
 #include "dsp/KeyFollow.h"
 #include "dsp/ScaleTable.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace orvane;
 using namespace orvane::choices;
 
 namespace
 {
+constexpr float fusedRounding = 2.5e-4f;
+
 void lpHpSlot (BlockParams& p, float amount, float rate)
 {
     p.matrix.slots[0].destination = dstLpHp;
@@ -98,6 +103,94 @@ TEST (BandSplit, NonFiniteInputDoesNotStayInTheFilters)
     split.process (0, 0.5f, band, kept);
     EXPECT_TRUE (std::isfinite (band));
     EXPECT_TRUE (std::isfinite (kept));
+}
+
+// The run form gives, sample for sample, what the per-sample form does, on both channels
+// with different inputs: each filter combination and slope, runs shorter than the filters'
+// depth, a slope change and non-finite samples on one channel, with either slope. The
+// baseline's run form rounds as the per-sample form does; the wider sets' forms fuse
+// multiplies and adds that the per-sample form rounds apart, which moved these signals
+// (peak about 0.6) by at most 6e-5, while a misplaced sample or a wrong lane is off by
+// more than 1e-2.
+TEST (BandSplit, RunFormMatchesThePerSampleForm)
+{
+    struct Setting { const char* what; float amount, rate; };
+
+    for (const auto set : allInstructionSets)
+    {
+        if (! useInstructionSet (set))
+            continue;
+
+        SCOPED_TRACE (instructionSetName (set));
+        const float tolerance = set == InstructionSet::baseline ? 0.0f : fusedRounding;
+
+        for (const auto& c : std::initializer_list<Setting> { { "high-pass only", 60.0f, 20.0f },
+                                                              { "low-pass only", -100.0f, 4.0f },
+                                                              { "both", 20.0f, 12.0f } })
+        {
+            SCOPED_TRACE (c.what);
+            BandSplit bySample, byRun;
+            int block = 0, at = 0;
+
+            for (auto* s : { &bySample, &byRun })
+                s->prepare (48000.0);
+
+            for (const int n : { 64, 1, 2, 3, 5, 64, 65, 128, 200, 7, 128, 128, 31, 96 })
+            {
+                SCOPED_TRACE (testing::Message() << "block " << block << " of " << n);
+                const bool slope24 = block % 4 >= 2;
+
+                for (auto* s : { &bySample, &byRun })
+                    s->beginBlock (true, c.amount, c.rate, slope24, n);
+
+                ASSERT_EQ (bySample.highPassActive(), c.amount > -100.0f);
+                ASSERT_EQ (bySample.lowPassActive(), c.rate < 20.0f);
+
+                std::array<std::vector<float>, 2> in, band, kept;
+
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    in[ch].resize (static_cast<std::size_t> (n));
+                    band[ch].resize (static_cast<std::size_t> (n));
+                    kept[ch].resize (static_cast<std::size_t> (n));
+
+                    for (int i = 0; i < n; ++i)
+                        in[ch][static_cast<std::size_t> (i)] = ch == 0 ? 0.5f * std::sin (0.031f * static_cast<float> (at + i))
+                                                                       : 0.3f * std::sin (0.27f * static_cast<float> (at + i)) + 0.1f;
+                }
+
+                if (block == 9)
+                    in[0][3] = std::numeric_limits<float>::infinity();
+
+                if (block == 7)
+                    in[1][100] = std::numeric_limits<float>::quiet_NaN();
+
+                byRun.process ({ { in[0].data(), in[1].data() }, { band[0].data(), band[1].data() },
+                                 { kept[0].data(), kept[1].data() } },
+                               n);
+
+                for (int i = 0; i < n; ++i)
+                    for (int ch = 0; ch < 2; ++ch)
+                    {
+                        const auto s = static_cast<std::size_t> (i);
+                        float b, k;
+                        bySample.process (ch, in[ch][s], b, k);
+                        ASSERT_NEAR (band[ch][s], b, tolerance) << "sample " << i << " channel " << ch;
+                        ASSERT_NEAR (kept[ch][s], k, tolerance) << "sample " << i << " channel " << ch;
+                    }
+
+                // each a sum of 64 state magnitudes
+                ASSERT_NEAR (byRun.stateMagnitude (false), bySample.stateMagnitude (false), 64.0f * tolerance);
+                ASSERT_NEAR (byRun.stateMagnitude (true), bySample.stateMagnitude (true), 64.0f * tolerance);
+                at += n;
+                ++block;
+            }
+
+            EXPECT_GT (bySample.stateMagnitude (false), 0.0f);
+        }
+    }
+
+    useInstructionSet (bestInstructionSet());
 }
 
 namespace

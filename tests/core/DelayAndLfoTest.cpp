@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 
 using namespace orvane;
@@ -347,4 +348,70 @@ TEST (MainLfo, NegativeRateRunsBackwardAndWraps)
         ASSERT_GE (rig.lfo.phase(), 0.0);
         ASSERT_LT (rig.lfo.phase(), 1.0);
     }
+}
+
+TEST (MainLfo, PhaseLandsOnZeroAtTheEndOfATurn)
+{
+    // at 80 Hz a 20 Hz LFO takes quarter turns, which add up to a whole turn exactly
+    struct Case { float rateHz; std::array<double, 8> phases; };
+
+    for (const auto& c : std::initializer_list<Case> { { 20.0f, { 0.25, 0.5, 0.75, 0.0, 0.25, 0.5, 0.75, 0.0 } },
+                                                      { -20.0f, { 0.75, 0.5, 0.25, 0.0, 0.75, 0.5, 0.25, 0.0 } } })
+    {
+        SCOPED_TRACE (c.rateHz);
+        MainLfo lfo;
+        lfo.prepare (80.0);
+        LfoBlockSetup setup;
+        setup.params.speedHz = c.rateHz;
+        lfo.beginBlock (setup);
+
+        for (const double expected : c.phases)
+        {
+            bool moving = false;
+            lfo.process (4.0f, moving);
+            ASSERT_EQ (lfo.phase(), expected);
+        }
+    }
+}
+
+TEST (DelaySweep, EngineCarriesTheLfoFromBlockToBlock)
+{
+    // the engine's published live delay at each block's end against one LFO run sample by
+    // sample over the same settings
+    EngineFixture f (48000.0, 480);
+    f.bareNotches();
+    f.params.lfo.on = true;
+    f.params.lfo.speedHz = 3.0f;
+    f.params.lfo.anchorMs = 0.5f;
+    f.params.delay.ms = 4.0f;
+    f.prepare();
+
+    MainLfo reference;
+    reference.prepare (48000.0);
+    LfoBlockSetup setup;
+    setup.params = f.params.lfo;
+    std::vector<float> l (480, 0.1f), r (480, -0.2f);
+    float lo = 4.0f, hi = 0.0f;
+
+    for (int block = 0; block < 40; ++block)
+    {
+        SCOPED_TRACE (block);
+        f.runBlock (l, r, 0, 480);
+        reference.beginBlock (setup);
+        float swept = 0.0f;
+
+        for (int i = 0; i < 480; ++i)
+        {
+            bool moving = false;
+            swept = reference.process (4.0f, moving);
+        }
+
+        ASSERT_NEAR (f.engine->analysis().liveDelayMs.load(), swept, 1e-4f);
+        lo = std::min (lo, swept);
+        hi = std::max (hi, swept);
+    }
+
+    // a good part of the swing, down toward the anchor and back up
+    EXPECT_LT (lo, 1.0f);
+    EXPECT_GT (hi, 3.5f);
 }

@@ -207,3 +207,86 @@ TEST (Matrix, SampleAndHoldDrawsFollowTheFrameworksGenerator)
         ASSERT_EQ (random.nextDraw(), expected);
     }
 }
+
+// The run form hands out, sample for sample, what the sample-by-sample form does: every shape,
+// the smoothing, the amount ramps, and the shared generator's draws in the order the wrapping
+// slots meet them.
+TEST (Matrix, RunFormMatchesTheSampleBySampleForm)
+{
+    struct Slot { int destination; float amount; int shape; float rate; };
+    auto p = defaultBlockParams();
+    p.matrix.fbGlobal = 90.0f;
+    p.matrix.lfoSpeed = 16.0f;
+    int index = 0;
+
+    for (const auto& s : std::initializer_list<Slot> {
+             { dstPhaserFbPositive, 50.0f, shapeSine, 3.0f },
+             { dstPhaserLR, 70.0f, shapeSampleHold, 20.0f },
+             { dstPhaserMS, -40.0f, shapeSmoothSampleHold, 20.0f },   // wraps on the same samples as the slot before
+             { dstDryFb, 60.0f, shapeFoldback, 12.0f },
+             { dstPhaserLR, 30.0f, shapeTri, 7.0f },
+             { dstShifterFb, -30.0f, shapeSaw, 11.0f },
+             { dstPhaserMS, 80.0f, shapeTan, 5.0f },
+             { dstPhaserFbNegative, 45.0f, shapeSquare, 13.0f },
+             { dstPhaserFbBipolar, 25.0f, shapeStatic, 1.0f },
+             { dstPhaserLR, -90.0f, shapeSampleHold, 0.3f } })
+        setSlot (p, index++, s.destination, s.amount, s.shape, s.rate);
+
+    ModMatrix bySample, byRun;
+
+    for (auto* m : { &bySample, &byRun })
+    {
+        m->prepare (48000.0);
+        m->setSeed (77);
+        m->setPhase (9, 0.9999);   // wraps within the first run, alone
+    }
+
+    std::vector<float> seenLR;
+    int block = 0;
+
+    for (const int n : { 1, 7, 64, 65, 128, 300, 31, 128, 128, 2, 500 })
+    {
+        SCOPED_TRACE (testing::Message() << "block " << block << " of " << n);
+
+        // amounts that ramp across block ends, one of them down to nothing
+        if (block == 3)
+            p.matrix.slots[0].amount = -20.0f;
+
+        if (block == 6)
+            p.matrix.slots[4].amount = 0.0f;
+
+        MatrixBlock a, b;
+        bySample.beginBlock (p.matrix, n, {}, 4, a);
+        byRun.beginBlock (p.matrix, n, {}, 4, b);
+        ASSERT_EQ (a.numSampleSlots, b.numSampleSlots);
+        ASSERT_GT (a.numSampleSlots, 8);
+
+        std::vector<ModMatrix::SlotValues> values (static_cast<std::size_t> (n));
+        std::vector<float> lrSums (static_cast<std::size_t> (n)), msSums (static_cast<std::size_t> (n));
+        byRun.processRun (b, n, values.data(), lrSums.data(), msSums.data());
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto s = static_cast<std::size_t> (i);
+            ModMatrix::SlotValues v {};
+            float lr = 0.0f, ms = 0.0f;
+            bySample.processSample (a, v.data(), lr, ms);
+
+            for (int k = 0; k < a.numSampleSlots; ++k)
+                ASSERT_EQ (values[s][static_cast<std::size_t> (k)], v[static_cast<std::size_t> (k)]) << "sample " << i << " entry " << k;
+
+            ASSERT_EQ (lrSums[s], lr) << "sample " << i;
+            ASSERT_EQ (msSums[s], ms) << "sample " << i;
+            seenLR.push_back (lr);
+        }
+
+        for (int slot = 0; slot < numMatrixSlots; ++slot)
+            ASSERT_EQ (byRun.phase (slot), bySample.phase (slot)) << "slot " << slot;
+
+        ++block;
+    }
+
+    // the held values did change along the way
+    std::sort (seenLR.begin(), seenLR.end());
+    EXPECT_GT (std::unique (seenLR.begin(), seenLR.end()) - seenLR.begin(), 100);
+}

@@ -336,3 +336,115 @@ TEST (OutputStagesOnAudio, BandSplitAddsTheKeptLowBandBackToItsOwnChannel)
         EXPECT_LT (std::abs (phasor (*outputs[c], hz[1 - c], from, window)), 1e-4);
     }
 }
+
+TEST (OutputStagesOnAudio, StereoPhaserCrossesNotchAndPeakBetweenTheChannels)
+{
+    // delay 0: each stage's wet and dry taps are its input x, so the bank's output H comes back
+    // out of a plain render y0 as 2 y0 − x, and notch and peak as (H ± x) / 2
+    const auto notches = [] (BlockParams& p)
+    {
+        transparentChain (p);
+        p.sweep.notches = 6;
+        p.center.hz = 700.0f;
+        p.sweep.spread = 50.0f;
+    };
+
+    const auto in = distinctInputs();
+    const auto plain = render (notches, in);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, float>> slots;   // destination, amount (static)
+        double lr, ms;
+    };
+
+    for (const auto& c : std::initializer_list<Case> {
+             { "L/R full", { { dstPhaserLR, 100.0f } }, 1.0, 0.0 },
+             { "M/S full", { { dstPhaserMS, 100.0f } }, 0.0, 1.0 },
+             { "both negative", { { dstPhaserLR, -50.0f }, { dstPhaserMS, -30.0f } }, -0.5, -0.3 },
+             { "two L/R slots clamp", { { dstPhaserLR, 70.0f }, { dstPhaserLR, 60.0f } }, 1.0, 0.0 } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto out = render (with (notches, [&c] (BlockParams& p)
+                                       {
+                                           int slot = 0;
+
+                                           for (const auto& [d, a] : c.slots)
+                                               EngineFixture::setSlot (p, slot++, d, a, shapeStatic, 20.0f);
+                                       }),
+                                 in);
+        Stereo expected { out.left, out.right };
+
+        for (size_t i = 0; i < in.left.size(); ++i)
+        {
+            const double x[2] { in.left[i], in.right[i] };
+            const double y0[2] { plain.left[i], plain.right[i] };
+            double notch[2], peak[2];
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const double h = 2.0 * y0[ch] - x[ch];
+                notch[ch] = (h + x[ch]) / 2.0;
+                peak[ch] = (h - x[ch]) / 2.0;
+            }
+
+            const double l = (1.0 + c.lr) * peak[0] + (1.0 - c.lr) * notch[0];
+            const double r = (1.0 - c.lr) * peak[1] + (1.0 + c.lr) * notch[1];
+            const double mid = (l + r) / 2.0;
+            const double side = ((notch[0] + notch[1]) / 2.0 - (peak[0] + peak[1]) / 2.0) * (c.ms / 2.0) + (l - r) / 2.0;
+            expected.left[i] = static_cast<float> ((mid + side + x[0]) / 2.0);
+            expected.right[i] = static_cast<float> ((mid - side + x[1]) / 2.0);
+        }
+
+        // past the amounts' 20 ms ramps
+        expectClose (out, expected, 2048, 2.0e-5f);
+    }
+}
+
+TEST (OutputStagesOnAudio, VolumeClipperDrivesBothChannelsTowardTheTargetLevel)
+{
+    // Hard Clip at threshold 1 (Rate 20 Hz) with the full mix (|amount| 100 %): below the
+    // threshold the anti-aliased curve is the mean of a driven sample and the one before, so
+    // the output shows the drive the power follower gives at every sample
+    const auto clip = [] (BlockParams& p)
+    {
+        transparentChain (p);
+        EngineFixture::setSlot (p, 0, dstGlobalVolume, -100.0f, shapeHardClip, 20.0f);
+    };
+
+    // quiet, then a swell slow enough for the drive to keep the peaks below the threshold,
+    // then loud: the drive runs from its ceiling down to its floor
+    auto in = twoTones (300.0, 470.0, length, 0.05f, 0.04f);
+    constexpr size_t swellFrom = 2400, swellTo = 6000;
+
+    for (size_t i = swellFrom; i < in.left.size(); ++i)
+    {
+        const float swell = static_cast<float> (std::min (i - swellFrom, swellTo - swellFrom)) / static_cast<float> (swellTo - swellFrom);
+        in.left[i] *= 1.0f + 15.0f * swell;
+        in.right[i] *= 1.0f + 19.0f * swell;
+    }
+
+    const auto reference = render (transparentChain, in);
+    const auto out = render (clip, in);
+    const double coefficient = 1.0 - std::exp (-1.0 / (0.03 * rate));
+    double power = 0.0, lowest = 2.0, highest = 0.0;
+    std::array<double, 2> previous {};
+    Stereo expected = reference;
+
+    for (size_t i = 0; i < in.left.size(); ++i)
+    {
+        const std::array<double, 2> x { reference.left[i], reference.right[i] };
+        power += ((x[0] * x[0] + x[1] * x[1]) / 2.0 - power) * coefficient;
+        const double drive = std::clamp (0.25 / (std::sqrt (power) + 1.0e-9), 0.5, 2.0);
+        lowest = std::min (lowest, drive);
+        highest = std::max (highest, drive);
+        expected.left[i] = static_cast<float> ((drive * x[0] + previous[0]) / 2.0);
+        expected.right[i] = static_cast<float> ((drive * x[1] + previous[1]) / 2.0);
+        previous = { drive * x[0], drive * x[1] };
+    }
+
+    EXPECT_EQ (highest, 2.0);
+    EXPECT_EQ (lowest, 0.5);
+    expectClose (out, expected, 0, 2.0e-6f);
+}
