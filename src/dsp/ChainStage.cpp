@@ -321,8 +321,6 @@ void ChainStage::processRunBody (float* left, float* right, int n, const StageCo
     if (atZeroDelay)
     {
         delayLine.writeRun (left, right, n, aL.data(), aR.data());
-        std::copy_n (aL.begin(), n, gL.begin());
-        std::copy_n (aR.begin(), n, gR.begin());
 
         for (int i = 0; i < n; ++i)
         {
@@ -354,14 +352,17 @@ void ChainStage::processRunBody (float* left, float* right, int n, const StageCo
         }
     }
 
+    // at zero delay the wet tap is the dry one, read from where the line stored it
+    const float* wetL = atZeroDelay ? aL.data() : gL.data();
+    const float* wetR = atZeroDelay ? aR.data() : gR.data();
     const bool shifterFirst = shiftsFirst();
 
     if (shifterFirst)
-        shiftWetRun (gL.data(), gR.data(), n);
+        shiftWetRun (wetL, wetR, n);
 
     // the bank's input: the wet tap, or its shifted copy, which starts at index 1 as in the feedback runs
-    const float* inputL = shifterFirst ? shiftedWet[0].data() + 1 : gL.data();
-    const float* inputR = shifterFirst ? shiftedWet[1].data() + 1 : gR.data();
+    const float* inputL = shifterFirst ? shiftedWet[0].data() + 1 : wetL;
+    const float* inputR = shifterFirst ? shiftedWet[1].data() + 1 : wetR;
     bank.processRun (h.data(), n, ramp);
 
     const bool phaser = b.stereo && m.anyStereo;
@@ -401,7 +402,7 @@ void ChainStage::processRunBody (float* left, float* right, int n, const StageCo
 
     // nothing reads the taps inside a feed-forward run: only the last sample's are kept
     const auto lastIndex = static_cast<std::size_t> (n - 1);
-    const float lastA[2] { aL[lastIndex], aR[lastIndex] }, lastWet[2] { gL[lastIndex], gR[lastIndex] };
+    const float lastA[2] { aL[lastIndex], aR[lastIndex] }, lastWet[2] { wetL[lastIndex], wetR[lastIndex] };
     const float lastInput[2] { inputL[lastIndex], inputR[lastIndex] };
     auto last = notchAndPeak (h[2 * lastIndex], h[2 * lastIndex + 1], lastInput, controls[n - 1], phaser);
 

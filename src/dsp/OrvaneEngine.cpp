@@ -83,6 +83,8 @@ void OrvaneEngine::prepare (double newSampleRate, int chainMode)
     for (auto& s : stages)
         s.prepare (sampleRate);
 
+    standingControls = 0;
+
     feedbackLanes.clear();
 
     ramp.reset();
@@ -573,11 +575,23 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
             chainFade.process (l[i], r[i]);
 }
 
+namespace
+{
+// every control but the gate, which the input's own pass writes for each run
+bool sameControls (const StageControls& a, const StageControls& b) noexcept
+{
+    return a.tapA == b.tapA && a.tapB == b.tapB && a.cubic == b.cubic && a.notchGain == b.notchGain
+           && a.peakGain == b.peakGain && a.phaserLR == b.phaserLR && a.phaserMS == b.phaserMS && a.delayLR == b.delayLR
+           && a.delayMS == b.delayMS;
+}
+} // namespace
+
 void OrvaneEngine::prepareControls (int count, const BlockParams& p, const BlockState& b) noexcept
 {
     const float msPerSample = sr / 1000.0f;
     auto& c = signals.controls;
 
+    const bool gainsSettled = notchGainRamp.remaining == 0 && peakGainRamp.remaining == 0;
     notchGainRamp.fill (signals.notchGain.data(), count);
     peakGainRamp.fill (signals.peakGain.data(), count);
 
@@ -625,11 +639,39 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
     if (anySlots)
         matrix.processRun (matrixBlock, count, signals.slotValues.data(), phaserLR, phaserMS);
 
+    // A run whose every control stands still is its first sample's controls throughout; the
+    // samples after the first then still hold them from the run before when that one stood
+    // just as still, and are not written again (the gate, written per run, aside).
+    auto& first = c[0];
+    first.notchGain = signals.notchGain[0];
+    first.peakGain = signals.peakGain[0];
+    first.phaserLR = anySlots ? phaserLR[0] : 0.0f;
+    first.phaserMS = anySlots ? phaserMS[0] : 0.0f;
+    const float firstStereo = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
+    first.delayLR = p.delay.stereoMS ? 0.0f : firstStereo;
+    first.delayMS = p.delay.stereoMS ? firstStereo : 0.0f;
+
+    const bool still = sweptSamples <= 1 && gainsSettled && ! anySlots && ! stereoSmoother.isSmoothing();
+
+    if (still)
+    {
+        // past what is written now the samples may hold another value
+        if (standingControls < count || ! sameControls (first, c[1]))
+        {
+            std::fill (c.begin() + 1, c.begin() + count, first);
+            standingControls = count;
+        }
+
+        return;
+    }
+
+    standingControls = 0;
+
     // the rest of each sample's controls in one pass; a settled smoother hands out its target
     // from then on
-    float stereoAmount = 0.0f;
+    float stereoAmount = firstStereo;
 
-    for (int i = 0; i < count; ++i)
+    for (int i = 1; i < count; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
         c[s].notchGain = signals.notchGain[s];
@@ -645,7 +687,7 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
         c[s].phaserLR = anySlots ? phaserLR[i] : 0.0f;
         c[s].phaserMS = anySlots ? phaserMS[i] : 0.0f;
 
-        if (i == 0 || stereoSmoother.isSmoothing())
+        if (stereoSmoother.isSmoothing())
             stereoAmount = dspmath::clampf (stereoSmoother.next(), -1.0f, 1.0f);
 
         c[s].delayLR = p.delay.stereoMS ? 0.0f : stereoAmount;

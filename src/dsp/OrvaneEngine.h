@@ -131,6 +131,7 @@ private:
     int lastGeneration = 0;
 
     float smoothedDelay = unsetDelay;
+    int standingControls = 0;   // leading samples of the controls that hold one standing value
     float delayTarget = 0.0f;
     float delayCoefficient = 0.0f;
     float blockCenter = 1000.0f;

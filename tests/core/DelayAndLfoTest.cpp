@@ -162,6 +162,49 @@ TEST (DelaySweep, FullLeftStereoGivesProcessedLeftAndDryRight)
     EXPECT_GT (difference, 0.1f);
 }
 
+// Switching the stereo amount from left/right to mid/side moves no smoother, so the runs
+// before and after the switch both stand still: the switch must still reach every sample.
+// Without feedback the stages' states do not depend on their output mix, so from the switch
+// on the output is what an engine set to mid/side from the start gives.
+TEST (DelaySweep, AStandingStereoAmountFollowsASwitchToMidSide)
+{
+    const auto render = [] (bool midSideFromStart, std::vector<float>& left, std::vector<float>& right)
+    {
+        EngineFixture f (48000.0, 480);
+        f.bareNotches();
+        f.params.sweep.notches = 12;
+        f.params.delay.stereo = 60.0f;
+        f.params.delay.stereoMS = midSideFromStart;
+        f.prepare();
+
+        for (int from = 0; from < static_cast<int> (left.size()); from += 480)
+        {
+            if (from == 9600)
+                f.params.delay.stereoMS = true;
+
+            f.runBlock (left, right, from, 480);
+        }
+    };
+
+    auto switchedL = EngineFixture::sine (700.0, 48000.0, 19200), switchedR = EngineFixture::sine (1900.0, 48000.0, 19200, 0.3f);
+    auto fixedL = switchedL, fixedR = switchedR;
+    render (false, switchedL, switchedR);
+    render (true, fixedL, fixedR);
+
+    float before = 0.0f;
+
+    for (size_t i = 2000; i < 9600; ++i)
+        before = std::max (before, std::abs (switchedL[i] - fixedL[i]));
+
+    EXPECT_GT (before, 0.05f);   // the two modes do sound different
+
+    for (size_t i = 9600; i < switchedL.size(); ++i)
+    {
+        ASSERT_EQ (switchedL[i], fixedL[i]) << i;
+        ASSERT_EQ (switchedR[i], fixedR[i]) << i;
+    }
+}
+
 TEST (DelaySweep, CubicReadsOnlyWhenHighQualityAndMoving)
 {
     const auto render = [] (bool hq, bool offline, bool moving)
