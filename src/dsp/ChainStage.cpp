@@ -298,13 +298,13 @@ void ChainStage::endRunWithFeedback (int n) noexcept
 }
 
 void ChainStage::processRun (float* left, float* right, int n, const StageControls* controls, const StageBlock& b,
-                             const SectionRamp& ramp, FeedbackLanes& lanes, int stageIndex) noexcept
+                             const RampPieces& ramps, FeedbackLanes& lanes, int stageIndex) noexcept
 {
-    runOnTarget<&ChainStage::processRunBody> (this, left, right, n, controls, b, ramp, lanes, stageIndex);
+    runOnTarget<&ChainStage::processRunBody> (this, left, right, n, controls, b, ramps, lanes, stageIndex);
 }
 
 void ChainStage::processRunBody (float* left, float* right, int n, const StageControls* controls, const StageBlock& b,
-                                 const SectionRamp& ramp, FeedbackLanes& lanes, int stageIndex) noexcept
+                                 const RampPieces& ramps, FeedbackLanes& lanes, int stageIndex) noexcept
 {
     const auto& m = *b.matrix;
     const bool decaying = m.numSampleSlots > 0;
@@ -363,7 +363,8 @@ void ChainStage::processRunBody (float* left, float* right, int n, const StageCo
     // the bank's input: the wet tap, or its shifted copy, which starts at index 1 as in the feedback runs
     const float* inputL = shifterFirst ? shiftedWet[0].data() + 1 : wetL;
     const float* inputR = shifterFirst ? shiftedWet[1].data() + 1 : wetR;
-    bank.processRun (h.data(), n, ramp);
+    ramps.forEach (n, [this] (int first, int samples, const SectionRamp& ramp)
+                   { bank.processRun (h.data() + 2 * first, samples, ramp); });
 
     const bool phaser = b.stereo && m.anyStereo;
 

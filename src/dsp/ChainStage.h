@@ -5,6 +5,7 @@
 #include "dsp/FeedbackLanes.h"
 #include "dsp/FrequencyShifter.h"
 #include "dsp/ModMatrix.h"
+#include "dsp/RampPieces.h"
 #include "dsp/StageDelayLine.h"
 #include "dsp/StageOrder.h"
 
@@ -97,9 +98,10 @@ public:
     void endRunWithFeedback (int numSamples) noexcept;
 
     // A run of samples while no slot feeds a tap back (the stage is then feed-forward); with
-    // stereo slots in the list the stage's DC blockers decay into the line.
+    // stereo slots in the list the stage's DC blockers decay into the line. The notch bank
+    // takes each piece of the run on the piece's own ramp.
     void processRun (float* left, float* right, int numSamples, const StageControls* controls, const StageBlock&,
-                     const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
+                     const RampPieces&, FeedbackLanes&, int stageIndex) noexcept;
 
 private:
     // A run's values of each tap; index 0 holds the sample before the run, so that read from 0
@@ -109,7 +111,7 @@ private:
 
     bool shiftsFirst() const noexcept { return order == StageOrder::shifterFirst && freqShifter.isActive(); }
     void processRunBody (float* left, float* right, int numSamples, const StageControls* controls, const StageBlock&,
-                         const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
+                         const RampPieces&, FeedbackLanes&, int stageIndex) noexcept;
     void readWetTaps (int numSamples, const StageControls*) noexcept;
     void shiftWetRun (const float* wetL, const float* wetR, int numSamples) noexcept;
     void finishWetRun (int numSamples, const StageControls*, const float* slotValues, const StageBlock&, FeedbackLanes&,

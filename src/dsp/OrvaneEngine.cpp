@@ -286,6 +286,23 @@ void OrvaneEngine::publishGeometry (const SweepInputs& in, int rampLength) noexc
     feed.response.publish (geometry);
 }
 
+// The updates of a moving sweep for every piece of the run from `from` to `to`, each ramp
+// starting where the one before it ends.
+void OrvaneEngine::publishPieces (int from, int to, int total) noexcept
+{
+    numPieces = 0;
+
+    for (int start = from; start < to; start += chunk)
+    {
+        if (numPieces > 0)
+            ramp.advance (chunk);
+
+        const int end = std::min (start + chunk, total);
+        publishGeometry (plan.interpolated (static_cast<float> (end) / static_cast<float> (total)), end - start);
+        pieceRamps[static_cast<std::size_t> (numPieces++)] = ramp;
+    }
+}
+
 // The longest run from `from` whose wet taps all reach only into the line as it was before it:
 // sample j of the run reads j samples ahead of the line's write position, so its tap must lie
 // more than j + 1 samples back for the linear read (j + 2 for the cubic one, which takes one
@@ -556,18 +573,21 @@ void OrvaneEngine::runStagesInRuns (int count, BlockState& b) noexcept
 {
     float* l = signals.left.data();
     float* r = signals.right.data();
-    stages[0].processRun (l, r, count, signals.controls.data(), b.stage, ramp, feedbackLanes, 0);
+    const auto ramps = numPieces > 0 ? RampPieces { pieceRamps.data(), numPieces, chunk } : RampPieces::single (ramp, count);
+    stages[0].processRun (l, r, count, signals.controls.data(), b.stage, ramps, feedbackLanes, 0);
 
     for (int k = 1; k < chainFade.activeStages(); ++k)
     {
         for (int i = 0; i < count; ++i)
             clampBetweenStages (l[i], r[i], b.stageLimit);
 
-        stages[static_cast<std::size_t> (k)].processRun (l, r, count, signals.controls.data(), b.stage, ramp,
+        stages[static_cast<std::size_t> (k)].processRun (l, r, count, signals.controls.data(), b.stage, ramps,
                                                          feedbackLanes, k);
     }
 
+    // in pieces, `ramp` stands at the last one's start, and the run reaches its end
     ramp.advance (count);
+    numPieces = 0;
 
     // no change of chain size is pending in this path, so the fade only moves toward 1
     if (! chainFade.isSettled())
@@ -897,12 +917,20 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
     const int total = std::max (n, 1);
 
     // A moving sweep is recomputed every 32 samples. A settled one ramps over the first 32
-    // samples at most, after which longer runs spread each run's fixed costs further.
+    // samples at most, after which longer runs spread each run's fixed costs further. Without
+    // feedback the stages take a moving sweep's pieces in one longer run too.
+    const bool sweepInPieces = b.sweepChanged && ! b.perSample;
+
     for (int from = 0; from < n;)
     {
-        const int to = std::min (from + (b.sweepChanged || from == 0 ? chunk : maxRun), n);
+        const bool shortRun = (b.sweepChanged && ! sweepInPieces) || (from == 0 && ! b.sweepChanged);
+        const int to = std::min (from + (shortRun ? chunk : maxRun), n);
 
-        if (b.sweepChanged)
+        if (sweepInPieces)
+        {
+            publishPieces (from, to, total);
+        }
+        else if (b.sweepChanged)
         {
             const int end = std::min (from + chunk, total);
             publishGeometry (plan.interpolated (static_cast<float> (end) / static_cast<float> (total)), end - from);

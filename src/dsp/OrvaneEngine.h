@@ -102,6 +102,7 @@ private:
     using FeedbackTaps = std::array<FeedbackLanes::Lanes, FeedbackLanes::numTaps>;
     void gatherTaps (int activeStages, FeedbackTaps&) const noexcept;
     void publishGeometry (const SweepInputs&, int rampLength) noexcept;
+    void publishPieces (int from, int to, int total) noexcept;
 
     EngineShared& shared;
     AnalysisFeed feed;
@@ -114,6 +115,13 @@ private:
     FeedbackLanes feedbackLanes;
     StaggeredBanks staggeredBanks;
     SectionRamp ramp;
+
+    // A moving sweep's ramps for each piece of a feed-forward run, which is longer than the
+    // sweep's update interval; numPieces is 0 while the run takes `ramp` alone.
+    static constexpr int maxPieces = maxRun / chunk;
+    std::array<SectionRamp, maxPieces> pieceRamps;
+    int numPieces = 0;
+
     SweepPlan plan;
     SweepGeometry geometry;
     MainLfo lfo;
