@@ -126,7 +126,7 @@ std::vector<Case> allCases()
         for (bool feedback : { false, true })
             for (auto shifter : { Shifter::off, Shifter::feedingBack, Shifter::turning, Shifter::standing })
                 for (bool moving : { false, true })
-                    for (int hostBlock : { 1, 7, 32, 512 })
+                    for (int hostBlock : { 1, 7, 32, 100, 512 })
                         for (int topology : shifter == Shifter::off           ? notchFirstOnly
                                             : shifter == Shifter::feedingBack ? orders
                                                                               : plainOrders)
