@@ -102,15 +102,18 @@ ORVANE_ALWAYS_INLINE void widthsFromNeighbours (const float* position, int n, fl
     }
 }
 
-void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
+bool sameShape (const SweepInputs& a, const SweepInputs& b) noexcept
+{
+    return a.spread == b.spread && a.formula == b.formula && a.count == b.count;
+}
+
+// Positions, ratios, widths and qualities: everything but the centre decides them.
+void computeShape (const SweepInputs& in, SweepGeometry& g) noexcept
 {
     const float spreadOctaves = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * in.spread / 100.0f;
     const float shape = in.formula / 100.0f;
     const float x = std::min (in.count, static_cast<float> (maxSections));
-    const int n = std::clamp (static_cast<int> (std::ceil (x)), 0, maxSections);
-    const float lastWeight = 1.0f - (static_cast<float> (n) - x);
-
-    g.sections = n;
+    const int n = g.sections;
 
     // Scratch arrays are left uninitialised: each pass reads only the first n entries, which the
     // pass before wrote, and clearing them cost more than the passes that fill them.
@@ -120,19 +123,38 @@ void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcep
         position[static_cast<std::size_t> (i)] = positionAt (i, x, shape);
 
     for (int i = 0; i < n; ++i)
-        g.frequency[static_cast<std::size_t> (i)] = in.centerHz * portable::run::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
+        g.centreRatio[static_cast<std::size_t> (i)] = portable::run::exp2 (position[static_cast<std::size_t> (i)] * spreadOctaves);
 
     widthsFromNeighbours (position.data(), n, spreadOctaves, g.widthOctaves.data());
 
     if (n == 1)
         g.widthOctaves[0] = sweep::minSpreadOctaves + (sweep::maxSpreadOctaves - sweep::minSpreadOctaves) * (in.spread / 100.0f) * 0.5f;
 
+    for (int i = 0; i < n; ++i)
+        g.q[static_cast<std::size_t> (i)] = dspmath::clampf (1.0f / g.widthOctaves[static_cast<std::size_t> (i)], sweep::minQ, sweep::maxQ);
+
+    g.shapeOfRatios = in;
+}
+
+void computeGeometry (const SweepInputs& in, float sr, SweepGeometry& g) noexcept
+{
+    const float x = std::min (in.count, static_cast<float> (maxSections));
+    const int n = std::clamp (static_cast<int> (std::ceil (x)), 0, maxSections);
+    const float lastWeight = 1.0f - (static_cast<float> (n) - x);
+
+    g.sections = n;
+
+    if (! sameShape (in, g.shapeOfRatios))
+        computeShape (in, g);
+
+    for (int i = 0; i < n; ++i)
+        g.frequency[static_cast<std::size_t> (i)] = in.centerHz * g.centreRatio[static_cast<std::size_t> (i)];
+
     std::array<float, maxSections> angle, sine, cosine;
 
     for (int j = 0; j < n; ++j)
     {
         const auto i = static_cast<std::size_t> (j);
-        g.q[i] = dspmath::clampf (1.0f / g.widthOctaves[i], sweep::minQ, sweep::maxQ);
         angle[i] = angleAt (g.frequency[i], sr);
     }
 

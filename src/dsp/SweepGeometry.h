@@ -25,6 +25,12 @@ struct SweepGeometry
     std::array<float, maxSections> a1 {};
     std::array<float, maxSections> a2 {};
     std::array<float, maxSections> weight {};         // Nyquist fade and the fractional last section
+
+    // Each section's frequency over the centre, with the shape it was worked out for: a sweep
+    // whose centre alone moves, as an LFO on the centre does, keeps positions, widths and
+    // qualities and pays only for the coefficients.
+    std::array<float, maxSections> centreRatio {};
+    SweepInputs shapeOfRatios { 0.0f, -1.0f, -1.0f, -1.0f };   // no shape yet
 };
 
 namespace sweep

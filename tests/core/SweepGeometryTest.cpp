@@ -180,3 +180,42 @@ TEST (SweepGeometry, WidthsAreTheOctavesToTheNearerNeighbour)
         }
     }
 }
+
+// A geometry worked out again in place, as the engine does every piece of a sweep, is the one
+// worked out afresh, whichever of its inputs changed since the last time (a moving centre
+// alone keeps the shape from before).
+TEST (SweepGeometry, WorkedOutInPlaceItMatchesAFreshOneWhateverChanged)
+{
+    const SweepInputs steps[] {
+        { 800.0f, 50.0f, 30.0f, 12.5f },  { 950.0f, 50.0f, 30.0f, 12.5f },  // the centre alone
+        { 950.0f, 70.0f, 30.0f, 12.5f },  { 950.0f, 70.0f, 55.0f, 12.5f },  // the spread, the formula
+        { 950.0f, 70.0f, 55.0f, 12.75f }, { 950.0f, 70.0f, 55.0f, 20.0f },  // part and whole counts
+        { 600.0f, 70.0f, 55.0f, 1.0f },   { 600.0f, 20.0f, 55.0f, 1.0f },   // one notch, its width
+        { 600.0f, 20.0f, 55.0f, 0.0f },   { 19000.0f, 20.0f, 55.0f, 36.0f } // none, then the most
+    };
+
+    SweepGeometry reused;
+
+    for (const auto& in : steps)
+    {
+        SCOPED_TRACE (testing::Message() << "centre " << in.centerHz << " spread " << in.spread << " formula "
+                                         << in.formula << " count " << in.count);
+        computeSweepGeometry (in, 48000.0f, reused);
+        SweepGeometry fresh;
+        computeSweepGeometry (in, 48000.0f, fresh);
+
+        ASSERT_EQ (reused.sections, fresh.sections);
+
+        for (int k = 0; k < fresh.sections; ++k)
+        {
+            const auto i = static_cast<size_t> (k);
+            SCOPED_TRACE (k);
+            EXPECT_EQ (reused.frequency[i], fresh.frequency[i]);
+            EXPECT_EQ (reused.widthOctaves[i], fresh.widthOctaves[i]);
+            EXPECT_EQ (reused.q[i], fresh.q[i]);
+            EXPECT_EQ (reused.a1[i], fresh.a1[i]);
+            EXPECT_EQ (reused.a2[i], fresh.a2[i]);
+            EXPECT_EQ (reused.weight[i], fresh.weight[i]);
+        }
+    }
+}
