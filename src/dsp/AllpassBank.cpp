@@ -4,6 +4,7 @@
 #include "dsp/Float8.h"
 #include "dsp/ForceInline.h"
 #include "dsp/InstructionSet.h"
+#include "dsp/WavefrontSteps.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -573,19 +574,7 @@ struct AllpassBank::Run
             }
         };
 
-        constexpr std::true_type masked {};
-        constexpr std::false_type whole {};
-        const int steadyFrom = depth, steadyTo = std::max (n, depth);
-        int t = 0;
-
-        for (; t < steadyFrom; ++t)
-            step (t, masked);
-
-        for (; t < steadyTo; ++t)
-            step (t, whole);
-
-        for (; t < n + depth; ++t)
-            step (t, masked);
+        forEachWavefrontStep (n, depth, step);
 
         for (int q = 0; q < groups; ++q)
             scatterFour ({ Float8 (x1[q]), Float8 (x2[q]), Float8 (d1[q]), Float8 (d2[q]) },

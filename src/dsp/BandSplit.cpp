@@ -4,6 +4,7 @@
 #include "dsp/DspMath.h"
 #include "dsp/ForceInline.h"
 #include "dsp/InstructionSet.h"
+#include "dsp/WavefrontSteps.h"
 #include "params/ParameterMappings.h"
 
 #include <algorithm>
@@ -389,19 +390,7 @@ void BandSplit::waveStretch (const StereoRun& run, int from, int n) noexcept
             sample += stepLane;
         };
 
-        constexpr std::true_type masked {};
-        constexpr std::false_type whole {};
-        const int steadyTo = std::max (n, depth);
-        int t = 0;
-
-        for (; t < depth; ++t)
-            step (t, masked);
-
-        for (; t < steadyTo; ++t)
-            step (t, whole);
-
-        for (; t < n + depth; ++t)
-            step (t, masked);
+        forEachWavefrontStep (n, depth, step);
 
         for (int l = 0; l < width; ++l)
             if (allFinite[l] == 0)
