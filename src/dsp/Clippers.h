@@ -2,6 +2,7 @@
 
 #include "dsp/FastMath.h"
 #include "dsp/ForceInline.h"
+#include "dsp/LaneMath.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -30,51 +31,65 @@ namespace clippers
 
     namespace detail
     {
+        using lanes::select;
+        using lanes::minOf;
+        using lanes::maxOf;
+        using lanes::absOf;
+
         // floor for the fold's period count, without a float-to-int conversion so that a loop of
         // it vectorises: adding 1.5 · 2^23 rounds to an integer; beyond 2^22 every float is one
-        ORVANE_ALWAYS_INLINE float floorOf (float v) noexcept
+        template <typename T>
+        ORVANE_ALWAYS_INLINE T floorOf (T v) noexcept
         {
             constexpr float integersFrom = 4194304.0f;
             constexpr float rounder = 12582912.0f;
-            const float rounded = (v + rounder) - rounder;
-            const float down = rounded > v ? rounded - 1.0f : rounded;
-            return std::abs (v) < integersFrom ? down : v;
+            const T rounded = (v + rounder) - rounder;
+            const T down = select (rounded > v, rounded - 1.0f, rounded);
+            return select (absOf (v) < integersFrom, down, v);
         }
 
         // x's place within the fold's period of 4t; perPeriod is 1 / (4t), which a loop hoists
-        ORVANE_ALWAYS_INLINE float foldPhase (float x, float t, float perPeriod) noexcept
+        template <typename T>
+        ORVANE_ALWAYS_INLINE T foldPhase (T x, T t, T perPeriod) noexcept
         {
             return x - 4.0f * t * floorOf (x * perPeriod);
         }
 
-        ORVANE_ALWAYS_INLINE float fold (float x, float t, float perPeriod) noexcept
+        template <typename T>
+        ORVANE_ALWAYS_INLINE T fold (T x, T t, T perPeriod) noexcept
         {
-            const float a = foldPhase (x, t, perPeriod);
-            return a <= t ? a : (a <= 3.0f * t ? 2.0f * t - a : a - 4.0f * t);
+            const T a = foldPhase (x, t, perPeriod);
+            return select (a <= t, a, select (a <= 3.0f * t, 2.0f * t - a, a - 4.0f * t));
         }
 
         // the fold's antiderivative, in forms that do not cancel near the corners
-        ORVANE_ALWAYS_INLINE float foldIntegral (float x, float t, float perPeriod) noexcept
+        template <typename T>
+        ORVANE_ALWAYS_INLINE T foldIntegral (T x, T t, T perPeriod) noexcept
         {
-            const float a = foldPhase (x, t, perPeriod);
-            const float rising = 0.5f * a * a;
-            const float falling = t * t - 0.5f * (a - 2.0f * t) * (a - 2.0f * t);
-            const float back = 0.5f * (a - 4.0f * t) * (a - 4.0f * t);
-            return a <= t ? rising : (a <= 3.0f * t ? falling : back);
+            const T a = foldPhase (x, t, perPeriod);
+            const T rising = 0.5f * a * a;
+            const T falling = t * t - 0.5f * (a - 2.0f * t) * (a - 2.0f * t);
+            const T back = 0.5f * (a - 4.0f * t) * (a - 4.0f * t);
+            return select (a <= t, rising, select (a <= 3.0f * t, falling, back));
         }
 
-        ORVANE_ALWAYS_INLINE float saturate (float x, float t) noexcept { return t * x / (std::abs (x) + t); }
-        inline float tubeThreshold (float x, float t) noexcept { return x >= 0.0f ? tubePositive * t : tubeNegative * t; }
+        template <typename T>
+        ORVANE_ALWAYS_INLINE T saturate (T x, T t) noexcept { return t * x / (absOf (x) + t); }
+
+        template <typename T>
+        ORVANE_ALWAYS_INLINE T tubeThreshold (T x, T t) noexcept { return select (x >= 0.0f, tubePositive * t, tubeNegative * t); }
 
         // F(x) − F(x1) for one threshold, with p = |x1| and q = |x|: t·(q − p) − t²·ln((t + q) / (t + p)),
         // the ratio kept apart from 1 + u so that it cannot round to 0
-        ORVANE_ALWAYS_INLINE float saturateDifference (float p, float q, float t) noexcept
+        template <typename T>
+        ORVANE_ALWAYS_INLINE T saturateDifference (T p, T q, T t) noexcept
         {
-            const float r = 1.0f / (t + p);
-            return t * (q - p) - t * t * fastmath::log1pWith ((q - p) * r, (t + q) * r);
+            const T r = 1.0f / (t + p);
+            return t * (q - p) - t * t * fastmath::log1pWithOf ((q - p) * r, (t + q) * r);
         }
 
-        inline bool nearlySame (float x1, float x) noexcept { return std::abs (x - x1) < sameInputBelow; }
+        template <typename T>
+        ORVANE_ALWAYS_INLINE auto nearlySame (T x1, T x) noexcept { return absOf (x - x1) < sameInputBelow; }
     } // namespace detail
 
     inline float curve (ClipperType type, float x, float t) noexcept
@@ -91,76 +106,83 @@ namespace clippers
         return x;
     }
 
-    ORVANE_ALWAYS_INLINE float meanFoldback (float x1, float x, float t) noexcept
+    // The means below are written once for a float and for vector lanes (dsp/LaneMath.h).
+    template <typename T>
+    ORVANE_ALWAYS_INLINE T meanFoldback (T x1, T x, T t) noexcept
     {
         using namespace detail;
-        const float perPeriod = 0.25f / t, perHalfPeriod = 0.5f / t;
-        const float lo = std::min (x, x1), hi = std::max (x, x1);
+        const T perPeriod = 0.25f / t, perHalfPeriod = 0.5f / t;
+        const T lo = minOf (x, x1), hi = maxOf (x, x1);
 
         // over two segments or more the antiderivative difference is well conditioned
-        const float acrossSum = foldIntegral (x, t, perPeriod) - foldIntegral (x1, t, perPeriod);
+        const T acrossSum = foldIntegral (x, t, perPeriod) - foldIntegral (x1, t, perPeriod);
 
         // shorter spans hold at most one corner, and a linear piece's mean is its middle's value
-        const float corner = std::min (std::max (t + 2.0f * t * floorOf ((hi - t) * perHalfPeriod), lo), hi);
-        const float below = corner - lo, above = hi - corner;
-        const float withinSum = below * fold (0.5f * (lo + corner), t, perPeriod)
-                                + above * fold (0.5f * (corner + hi), t, perPeriod);
+        const T corner = minOf (maxOf (t + 2.0f * t * floorOf ((hi - t) * perHalfPeriod), lo), hi);
+        const T below = corner - lo, above = hi - corner;
+        const T withinSum = below * fold (0.5f * (lo + corner), t, perPeriod)
+                            + above * fold (0.5f * (corner + hi), t, perPeriod);
 
-        const bool across = hi - lo >= 2.0f * t;
-        const float mean = (across ? acrossSum : withinSum) / (across ? x - x1 : below + above);
-        const float result = nearlySame (x1, x) ? fold (0.5f * (x + x1), t, perPeriod) : mean;
-        return t <= thresholdFloor ? 0.0f : result;
+        const auto across = hi - lo >= 2.0f * t;
+        const T mean = select (across, acrossSum, withinSum) / select (across, x - x1, below + above);
+        const T result = select (nearlySame (x1, x), fold (0.5f * (x + x1), t, perPeriod), mean);
+        return select (t <= thresholdFloor, T (0.0f), result);
     }
 
-    ORVANE_ALWAYS_INLINE float meanHardClip (float x1, float x, float t) noexcept
-    {
-        const float lo = std::min (x, x1), hi = std::max (x, x1);
-        const float low = std::min (std::max (lo, -t), t), high = std::min (std::max (hi, -t), t);
-        const float belowLength = std::max (std::min (hi, -t) - lo, 0.0f);
-        const float aboveLength = std::max (hi - std::max (lo, t), 0.0f);
-        const float middleLength = high - low;
-        const float mean = (t * (aboveLength - belowLength) + middleLength * 0.5f * (low + high))
-                           / (belowLength + middleLength + aboveLength);
-        const float mid = 0.5f * (x + x1);
-        return detail::nearlySame (x1, x) ? std::min (std::max (mid, -t), t) : mean;
-    }
-
-    ORVANE_ALWAYS_INLINE float meanSaturate (float x1, float x, float t) noexcept
+    template <typename T>
+    ORVANE_ALWAYS_INLINE T meanHardClip (T x1, T x, T t) noexcept
     {
         using namespace detail;
-        const float mean = saturateDifference (std::abs (x1), std::abs (x), t) / (x - x1);
-        const float result = nearlySame (x1, x) ? saturate (0.5f * (x + x1), t) : mean;
-        return t <= thresholdFloor ? 0.0f : result;
+        const T lo = minOf (x, x1), hi = maxOf (x, x1);
+        const T low = minOf (maxOf (lo, -t), t), high = minOf (maxOf (hi, -t), t);
+        const T belowLength = maxOf (minOf (hi, -t) - lo, T (0.0f));
+        const T aboveLength = maxOf (hi - maxOf (lo, t), T (0.0f));
+        const T middleLength = high - low;
+        const T mean = (t * (aboveLength - belowLength) + middleLength * 0.5f * (low + high))
+                       / (belowLength + middleLength + aboveLength);
+        const T mid = 0.5f * (x + x1);
+        return select (nearlySame (x1, x), minOf (maxOf (mid, -t), t), mean);
     }
 
-    ORVANE_ALWAYS_INLINE float meanTube (float x1, float x, float t) noexcept
+    template <typename T>
+    ORVANE_ALWAYS_INLINE T meanSaturate (T x1, T x, T t) noexcept
     {
         using namespace detail;
-        const float p = std::abs (x1), q = std::abs (x);
-        const float tau1 = tubeThreshold (x1, t), tau = tubeThreshold (x, t);
+        const T mean = saturateDifference (absOf (x1), absOf (x), t) / (x - x1);
+        const T result = select (nearlySame (x1, x), saturate (T (0.5f * (x + x1)), t), mean);
+        return select (t <= thresholdFloor, T (0.0f), result);
+    }
+
+    template <typename T>
+    ORVANE_ALWAYS_INLINE T meanTube (T x1, T x, T t) noexcept
+    {
+        using namespace detail;
+        const T p = absOf (x1), q = absOf (x);
+        const T tau1 = tubeThreshold (x1, t), tau = tubeThreshold (x, t);
 
         // on one side one threshold holds throughout; across zero each side has its own, and the
         // difference is that of the antiderivative t·m − t²·ln(1 + m/t) at m = q and m = p. Either
         // way q's logarithm is one call on the arguments its form picks, so that a run pays two
         // logarithms a sample rather than one for each form
-        const bool oneSide = (x1 >= 0.0f) == (x >= 0.0f);
-        const float inverse = (1.0f / tubePositive) / t, inverse1 = (1.0f / tubeNegative) / t;
-        const float inverseQ = x >= 0.0f ? inverse : inverse1, inverseP = x >= 0.0f ? inverse1 : inverse;
-        const float r = 1.0f / (tau + p);
-        const float uQ = q * inverseQ, uP = p * inverseP;
-        const float logQ = fastmath::log1pWith (oneSide ? (q - p) * r : uQ, oneSide ? (tau + q) * r : 1.0f + uQ);
-        const float logP = fastmath::log1pWith (uP, 1.0f + uP);
-        const float lead = oneSide ? tau * (q - p) : tau * q;
-        const float tail = oneSide ? 0.0f : tau1 * p - tau1 * tau1 * logP;
-        const float difference = (lead - tau * tau * logQ) - tail;
-        const float mid = 0.5f * (x + x1);
-        const float result = nearlySame (x1, x) ? saturate (mid, tubeThreshold (mid, t)) : difference / (x - x1);
-        return t <= thresholdFloor ? 0.0f : result;
+        const auto positive = x >= 0.0f;
+        const auto oneSide = (x1 >= 0.0f) == positive;
+        const T inverse = (1.0f / tubePositive) / t, inverse1 = (1.0f / tubeNegative) / t;
+        const T inverseQ = select (positive, inverse, inverse1), inverseP = select (positive, inverse1, inverse);
+        const T r = 1.0f / (tau + p);
+        const T uQ = q * inverseQ, uP = p * inverseP;
+        const T logQ = fastmath::log1pWithOf (select (oneSide, (q - p) * r, uQ), select (oneSide, (tau + q) * r, 1.0f + uQ));
+        const T logP = fastmath::log1pWithOf (uP, T (1.0f + uP));
+        const T lead = select (oneSide, tau * (q - p), tau * q);
+        const T tail = select (oneSide, T (0.0f), tau1 * p - tau1 * tau1 * logP);
+        const T difference = (lead - tau * tau * logQ) - tail;
+        const T mid = 0.5f * (x + x1);
+        const T result = select (nearlySame (x1, x), saturate (mid, tubeThreshold (mid, t)), difference / (x - x1));
+        return select (t <= thresholdFloor, T (0.0f), result);
     }
 
     // The mean for a type known where it is compiled, for loops over one clipper.
-    template <ClipperType type>
-    ORVANE_ALWAYS_INLINE float meanOf (float x1, float x, float t) noexcept
+    template <ClipperType type, typename T>
+    ORVANE_ALWAYS_INLINE T meanOf (T x1, T x, T t) noexcept
     {
         if constexpr (type == ClipperType::foldback) return meanFoldback (x1, x, t);
         if constexpr (type == ClipperType::hardClip) return meanHardClip (x1, x, t);

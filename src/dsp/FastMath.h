@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dsp/ForceInline.h"
+#include "dsp/LaneMath.h"
 
 // Branch-free float versions of log, log1p, exp and tanh for the feedback network's inner
 // loops. The library's versions are calls the compiler cannot vectorise and, for log1p in
@@ -13,19 +14,9 @@ namespace orvane::fastmath
 {
 namespace detail
 {
-    inline std::int32_t bitsOf (float x) noexcept
-    {
-        std::int32_t i;
-        std::memcpy (&i, &x, sizeof (i));
-        return i;
-    }
-
-    inline float floatOf (std::int32_t i) noexcept
-    {
-        float x;
-        std::memcpy (&x, &i, sizeof (x));
-        return x;
-    }
+    using lanes::bitsOf;
+    using lanes::floatOf;
+    using lanes::select;
 
     constexpr std::int32_t sqrtHalfBits = 0x3f3504f3;   // the mantissa is taken into [√½, √2)
     constexpr float ln2High = 0.693359375f;              // ln 2 split so that e · ln2High is exact
@@ -34,10 +25,11 @@ namespace detail
     constexpr float expLimit = 88.0f;                    // exp stays finite below this
 
     // log(1 + m) for m in [√½ − 1, √2 − 1], plus e · ln 2
-    ORVANE_ALWAYS_INLINE float logFromParts (float m, float e) noexcept
+    template <typename T>
+    ORVANE_ALWAYS_INLINE T logFromParts (T m, T e) noexcept
     {
-        const float z = m * m;
-        float p = 7.0376836292e-2f;
+        const T z = m * m;
+        T p = 7.0376836292e-2f;
         p = p * m - 1.1514610310e-1f;
         p = p * m + 1.1676998740e-1f;
         p = p * m - 1.2420140846e-1f;
@@ -47,14 +39,81 @@ namespace detail
         p = p * m - 2.4999993993e-1f;
         p = p * m + 3.3333331174e-1f;
 
-        const float y = m * z * p + e * ln2Low - 0.5f * z;
+        const T y = m * z * p + e * ln2Low - 0.5f * z;
         return m + y + e * ln2High;
     }
 
     // w = 2^e · (1 + m) with 1 + m in [√½, √2)
-    inline std::int32_t exponentOf (float w) noexcept { return (bitsOf (w) - sqrtHalfBits) >> 23; }
-    inline float mantissaOf (float w, std::int32_t e) noexcept { return floatOf (bitsOf (w) - e * (1 << 23)) - 1.0f; }
+    template <typename T>
+    ORVANE_ALWAYS_INLINE auto exponentOf (T w) noexcept { return (bitsOf (w) - sqrtHalfBits) >> 23; }
+
+    template <typename T, typename I>
+    ORVANE_ALWAYS_INLINE T mantissaOf (T w, I e) noexcept { return floatOf (bitsOf (w) - e * (1 << 23)) - 1.0f; }
 } // namespace detail
+
+// The forms below are written once for a float and for vector lanes (dsp/LaneMath.h); the
+// float functions after them are the ones to call on a single value.
+
+// log(1 + u) for u > −1, given also a value w within a few ulps of 1 + u (formed however
+// is most exact for the caller). Where 1 + u is near 1 the polynomial takes u itself, so
+// small u keep their full relative precision; elsewhere w's rounding costs at most an ulp of
+// the logarithm. No division: this sits on the feedback's sample-to-sample path.
+template <typename T>
+ORVANE_ALWAYS_INLINE T log1pWithOf (T u, T w) noexcept
+{
+    using namespace detail;
+    const auto e = exponentOf (w);
+    const T m = select (e == 0, u, mantissaOf (w, e));
+    return logFromParts (m, lanes::toFloat (e));
+}
+
+// e^x, clamped to ±88 so that it stays finite.
+template <typename T>
+ORVANE_ALWAYS_INLINE T expOf (T x) noexcept
+{
+    using namespace detail;
+    constexpr float rounder = 12582912.0f;   // adding 1.5 · 2^23 rounds to an integer in the low bits
+    x = select (x < expLimit, x, T (expLimit));
+    x = select (x > -expLimit, x, T (-expLimit));
+    const T shifted = x * log2e + rounder;
+    const T n = shifted - rounder;
+    const auto exponent = bitsOf (shifted) - bitsOf (rounder);
+    const T r = (x - n * ln2High) - n * ln2Low;
+
+    T p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    const T e = p * r * r + r + 1.0f;
+
+    return e * floatOf ((exponent + 127) * (1 << 23));
+}
+
+// tanh; NaN passes through.
+template <typename T>
+ORVANE_ALWAYS_INLINE T tanhOf (T x) noexcept
+{
+    using detail::select;
+    constexpr float seriesBelow = 0.625f;
+    constexpr float saturatedAbove = 9.0f;   // 1 − tanh is below float resolution there
+
+    const T a = select (x < 0.0f, -x, x);
+    const T z = x * x;
+    T p = -5.70498872745e-3f;
+    p = p * z + 2.06390887954e-2f;
+    p = p * z - 5.37397155531e-2f;
+    p = p * z + 1.33314422036e-1f;
+    p = p * z - 3.33332819422e-1f;
+    const T small = p * z * x + x;
+
+    const T clamped = select (a < saturatedAbove, a, T (saturatedAbove));
+    const T large = select (a < saturatedAbove, 1.0f - 2.0f / (expOf (2.0f * clamped) + 1.0f), T (1.0f));
+    const T signedLarge = select (x < 0.0f, -large, large);
+
+    return select (a < seriesBelow, small, select (a >= seriesBelow, signedLarge, x));
+}
 
 // Natural logarithm of a positive normal x.
 ORVANE_ALWAYS_INLINE float log (float x) noexcept
@@ -64,45 +123,10 @@ ORVANE_ALWAYS_INLINE float log (float x) noexcept
     return logFromParts (mantissaOf (x, e), static_cast<float> (e));
 }
 
-// log(1 + u) for u > −1, given also a value w within a few ulps of 1 + u (formed however
-// is most exact for the caller). Where 1 + u is near 1 the polynomial takes u itself, so
-// small u keep their full relative precision; elsewhere w's rounding costs at most an ulp of
-// the logarithm. No division: this sits on the feedback's sample-to-sample path.
-ORVANE_ALWAYS_INLINE float log1pWith (float u, float w) noexcept
-{
-    using namespace detail;
-    const std::int32_t e = exponentOf (w);
-    const float m = e == 0 ? u : mantissaOf (w, e);
-    return logFromParts (m, static_cast<float> (e));
-}
-
-ORVANE_ALWAYS_INLINE float log1p (float u) noexcept
-{
-    return log1pWith (u, 1.0f + u);
-}
-
-// e^x, clamped to ±88 so that it stays finite.
-ORVANE_ALWAYS_INLINE float exp (float x) noexcept
-{
-    using namespace detail;
-    constexpr float rounder = 12582912.0f;   // adding 1.5 · 2^23 rounds to an integer in the low bits
-    x = x < expLimit ? x : expLimit;
-    x = x > -expLimit ? x : -expLimit;
-    const float shifted = x * log2e + rounder;
-    const float n = shifted - rounder;
-    const std::int32_t exponent = bitsOf (shifted) - bitsOf (rounder);
-    const float r = (x - n * ln2High) - n * ln2Low;
-
-    float p = 1.9875691500e-4f;
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    const float e = p * r * r + r + 1.0f;
-
-    return e * floatOf ((exponent + 127) * (1 << 23));
-}
+ORVANE_ALWAYS_INLINE float log1pWith (float u, float w) noexcept { return log1pWithOf (u, w); }
+ORVANE_ALWAYS_INLINE float log1p (float u) noexcept { return log1pWithOf (u, 1.0f + u); }
+ORVANE_ALWAYS_INLINE float exp (float x) noexcept { return expOf (x); }
+ORVANE_ALWAYS_INLINE float tanh (float x) noexcept { return tanhOf (x); }
 
 // sin x for |x| ≤ π/2: its series to x^11, whose remainder there is below a float step.
 ORVANE_ALWAYS_INLINE float sinQuarterTurn (float x) noexcept
@@ -114,27 +138,5 @@ ORVANE_ALWAYS_INLINE float sinQuarterTurn (float x) noexcept
     p = p * z + 8.3333333e-3f;
     p = p * z - 1.6666667e-1f;
     return x + x * z * p;
-}
-
-// tanh; NaN passes through.
-ORVANE_ALWAYS_INLINE float tanh (float x) noexcept
-{
-    constexpr float seriesBelow = 0.625f;
-    constexpr float saturatedAbove = 9.0f;   // 1 − tanh is below float resolution there
-
-    const float a = x < 0.0f ? -x : x;
-    const float z = x * x;
-    float p = -5.70498872745e-3f;
-    p = p * z + 2.06390887954e-2f;
-    p = p * z - 5.37397155531e-2f;
-    p = p * z + 1.33314422036e-1f;
-    p = p * z - 3.33332819422e-1f;
-    const float small = p * z * x + x;
-
-    const float clamped = a < saturatedAbove ? a : saturatedAbove;
-    const float large = a < saturatedAbove ? 1.0f - 2.0f / (exp (2.0f * clamped) + 1.0f) : 1.0f;
-    const float signedLarge = x < 0.0f ? -large : large;
-
-    return a < seriesBelow ? small : (a >= seriesBelow ? signedLarge : x);
 }
 } // namespace orvane::fastmath

@@ -4,6 +4,9 @@
 #include "dsp/ForceInline.h"
 #include "dsp/InstructionSet.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace orvane
 {
 namespace
@@ -18,6 +21,71 @@ ORVANE_ALWAYS_INLINE bool kept (int lane, const FeedbackLanes::Inputs& in) noexc
     return static_cast<unsigned> (lane - in.beginLane) < static_cast<unsigned> (in.endLane - in.beginLane);
 }
 
+#if ORVANE_HAS_VECTOR_LANES
+// All eight lanes in one vector each. Left to the compiler, the clipper and tanh formulas of
+// this one sample came out partly scalar: a per-sample call cannot spread their cost over a
+// run the way the run-wise clippers' loops do.
+using lanes::FloatLanes;
+using lanes::IntLanes;
+using lanes::MaskLanes;
+
+static_assert (sizeof (Memories) == sizeof (FloatLanes) && sizeof (Lanes) == sizeof (FloatLanes));
+static_assert (std::is_trivially_copyable_v<clippers::Memory>);
+
+ORVANE_ALWAYS_INLINE FloatLanes loadLanes (const Lanes& x) noexcept { return FloatLanes::load (x.data()); }
+
+ORVANE_ALWAYS_INLINE FloatLanes finiteOrZero (FloatLanes x) noexcept
+{
+    return lanes::select (lanes::absOf (x) <= FLT_MAX, x, FloatLanes (0.0f));
+}
+
+ORVANE_ALWAYS_INLINE MaskLanes keptLanes (const FeedbackLanes::Inputs& in) noexcept
+{
+    IntLanes::Native m;
+
+    for (int l = 0; l < numLanes; ++l)
+        m[l] = kept (l, in) ? -1 : 0;
+
+    return IntLanes (m);
+}
+
+template <ClipperType type>
+ORVANE_ALWAYS_INLINE void addClipped (FloatLanes x, Memories& memory, float t, float makeUp, FloatLanes value,
+                                      MaskLanes keep, FloatLanes& sum) noexcept
+{
+    // a memory is a trivially copyable float, eight of them one vector
+    FloatLanes x1;
+    std::memcpy (&x1.v, static_cast<const void*> (memory.data()), sizeof (x1.v));
+    sum += clippers::meanOf<type> (x1, x, FloatLanes (t)) * makeUp * value;
+    const auto next = lanes::select (keep, finiteOrZero (x), x1);
+    std::memcpy (static_cast<void*> (memory.data()), &next.v, sizeof (next.v));
+}
+
+ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, int count, const FeedbackLanes::Inputs& in,
+                                    MaskLanes keep, std::array<Memories, numMatrixSlots>& memories, FloatLanes& sum) noexcept
+{
+    for (int j = 0; j < count; ++j)
+    {
+        const auto k = static_cast<std::size_t> (positions[j]);
+        const auto& e = m.sampleSlots[k];
+        const auto x = loadLanes (in.taps[static_cast<std::size_t> (e.tap)]);
+        auto& memory = memories[k];
+        FloatLanes v;
+
+        for (std::size_t i = 0; i < numLanes; ++i)
+            v.v[i] = in.slotValues[i / 2][k];
+
+        switch (e.clipper)
+        {
+            case ClipperType::none:     sum += x * v; break;
+            case ClipperType::foldback: addClipped<ClipperType::foldback> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
+            case ClipperType::hardClip: addClipped<ClipperType::hardClip> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
+            case ClipperType::saturate: addClipped<ClipperType::saturate> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
+            case ClipperType::tube:     addClipped<ClipperType::tube> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
+        }
+    }
+}
+#else
 template <ClipperType type>
 ORVANE_ALWAYS_INLINE void addClipped (const Lanes& x, Memories& memory, float t, float makeUp, const Lanes& value,
                                       const FeedbackLanes::Inputs& in, Lanes& sum) noexcept
@@ -57,6 +125,7 @@ ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, 
         }
     }
 }
+#endif
 } // namespace
 
 void FeedbackLanes::clear() noexcept
@@ -91,6 +160,22 @@ void FeedbackLanes::evaluate (const MatrixBlock& m, const int* first, int numFir
 void FeedbackLanes::evaluateBody (const MatrixBlock& m, const int* first, int numFirst, const int* second, int numSecond,
                                   const Inputs& in, float dcPole, Lanes& feedback) noexcept
 {
+#if ORVANE_HAS_VECTOR_LANES
+    const auto keep = keptLanes (in);
+    auto sum = loadLanes (in.base);
+    addSlots (m, first, numFirst, in, keep, memories, sum);
+    addSlots (m, second, numSecond, in, keep, memories, sum);
+
+    // a non-finite sum resets the DC blocker and feeds back nothing for the sample
+    const auto zero = FloatLanes (0.0f);
+    const auto x1 = loadLanes (dcX1), y1 = loadLanes (dcY1);
+    const auto f = fastmath::tanhOf (sum);
+    const auto y = dcPole * y1 + (f - x1);
+    const auto finite = lanes::absOf (y) <= FLT_MAX;
+    lanes::select (keep, lanes::select (finite, f, zero), x1).store (dcX1.data());
+    lanes::select (keep, lanes::select (finite, y, zero), y1).store (dcY1.data());
+    (lanes::select (finite, y, zero) * loadLanes (in.gate)).store (feedback.data());
+#else
     Lanes sum = in.base;
     addSlots (m, first, numFirst, in, memories, sum);
     addSlots (m, second, numSecond, in, memories, sum);
@@ -107,5 +192,6 @@ void FeedbackLanes::evaluateBody (const MatrixBlock& m, const int* first, int nu
         dcY1[i] = keep ? (finite ? y : 0.0f) : dcY1[i];
         feedback[i] = (finite ? y : 0.0f) * in.gate[i];
     }
+#endif
 }
 } // namespace orvane

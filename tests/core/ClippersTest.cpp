@@ -6,8 +6,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 using namespace orvane;
@@ -173,3 +175,89 @@ TEST (Clippers, GuardsAndRunsAgreeWithSingleSamples)
         EXPECT_TRUE (std::isfinite (clippers::process (type, 0.5f, sampleMemory, 0.5f)));
     }
 }
+
+#if ORVANE_HAS_VECTOR_LANES
+// The feedback takes the means and tanh eight lanes at a time, from the same formulas written
+// once for both; each lane must give what the float form gives, to the rounding of a fused
+// multiply-add, including the selects' edges: nearly equal inputs, a zero crossing, a corner,
+// a vanishing threshold and a non-finite input.
+TEST (Clippers, EightLanesAtOnceGiveWhatEachLaneGivesAlone)
+{
+    using lanes::FloatLanes;
+    constexpr int width = 8;
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+
+    const auto close = [] (float lane, float alone, float scale)
+    {
+        if (! std::isfinite (alone))
+            return ! std::isfinite (lane) && std::isnan (lane) == std::isnan (alone);
+
+        return std::abs (lane - alone) <= 4.0f * FLT_EPSILON * std::max (scale, std::abs (alone));
+    };
+
+    for (const auto type : shapedTypes)
+    {
+        SCOPED_TRACE (static_cast<int> (type));
+
+        for (int round = 0; round < 4000; ++round)
+        {
+            float x1[width], x[width], out[width];
+            const float t = round % 97 == 0 ? 1e-7f : std::pow (10.0f, -2.4f * (0.5f + 0.5f * unit (random)));
+            const float edges[] { 0.3f, 0.3f + 5e-8f, -t, t, 3.0f * t, 1e-4f, -0.2f, inf };
+
+            for (int l = 0; l < width; ++l)
+            {
+                x1[l] = round % 5 == 0 ? edges[l] : 3.0f * unit (random);
+                x[l] = round % 7 == 0 ? edges[(l + 1) % width] : (l % 3 == 0 ? -x1[l] : x1[l] + 0.1f * unit (random));
+            }
+
+            FloatLanes::Native previous, input;
+            std::memcpy (&previous, x1, sizeof (previous));
+            std::memcpy (&input, x, sizeof (input));
+
+            const auto lanesMean = [&] (auto typeTag)
+            {
+                return clippers::meanOf<decltype (typeTag)::value> (FloatLanes (previous), FloatLanes (input), FloatLanes (t));
+            };
+
+            FloatLanes result;
+            switch (type)
+            {
+                case ClipperType::foldback: result = lanesMean (std::integral_constant<ClipperType, ClipperType::foldback> {}); break;
+                case ClipperType::hardClip: result = lanesMean (std::integral_constant<ClipperType, ClipperType::hardClip> {}); break;
+                case ClipperType::saturate: result = lanesMean (std::integral_constant<ClipperType, ClipperType::saturate> {}); break;
+                case ClipperType::tube:     result = lanesMean (std::integral_constant<ClipperType, ClipperType::tube> {}); break;
+                case ClipperType::none:     break;
+            }
+
+            result.store (out);
+
+            for (int l = 0; l < width; ++l)
+            {
+                clippers::Memory memory { x1[l] };
+                const float alone = clippers::process (type, x[l], memory, t);
+                const float scale = std::max ({ t, std::abs (x[l]), std::abs (x1[l]) });
+                EXPECT_TRUE (close (out[l], alone, scale)) << x1[l] << " → " << x[l] << " at t " << t << ": " << out[l]
+                                                           << " against " << alone;
+            }
+        }
+    }
+
+    float in[width] { 0.0f, 1e-12f, -0.4f, 0.625f, -3.0f, 12.0f, -inf, std::numeric_limits<float>::quiet_NaN() };
+    float u[width] { 1e-9f, -0.3f, 0.5f, 7.0f, -1e-5f, 300.0f, 0.0f, 1e6f };
+    float tanhOut[width], logOut[width];
+    FloatLanes::Native v, w;
+    std::memcpy (&v, in, sizeof (v));
+    std::memcpy (&w, u, sizeof (w));
+    fastmath::tanhOf (FloatLanes (v)).store (tanhOut);
+    fastmath::log1pWithOf (FloatLanes (w), FloatLanes (w) + 1.0f).store (logOut);
+
+    for (int l = 0; l < width; ++l)
+    {
+        EXPECT_TRUE (close (tanhOut[l], fastmath::tanh (in[l]), 0.0f)) << in[l];
+        EXPECT_TRUE (close (logOut[l], fastmath::log1p (u[l]), 0.0f)) << u[l];
+    }
+}
+#endif
