@@ -138,6 +138,8 @@ void ChainStage::sumWetTapFeedback (int n, const float* values, const MatrixBloc
     for (auto& sum : wetSum)
         std::fill (sum.begin(), sum.begin() + n, 0.0f);
 
+    std::array<float, maxRun> previous;
+
     for (int j = 0; j < m.numWetTapFeedback; ++j)
     {
         const int position = m.wetTapFeedback[static_cast<std::size_t> (j)];
@@ -161,7 +163,7 @@ void ChainStage::sumWetTapFeedback (int n, const float* values, const MatrixBloc
             }
 
             auto& memory = lanes.memory (position, FeedbackLanes::laneOf (stageIndex, c));
-            clippers::processRun (e.clipper, x, n, memory, e.threshold, clipped.data());
+            clippers::processRunInPlace (e.clipper, x, n, memory, e.threshold, previous.data(), clipped.data());
 
             for (int i = 0; i < n; ++i)
                 sum[i] += clipped[static_cast<std::size_t> (i)] * e.makeUp * slotRun[static_cast<std::size_t> (i)];

@@ -200,6 +200,43 @@ namespace clippers
 
     inline float finiteOrZero (float x) noexcept { return std::abs (x) <= FLT_MAX ? x : 0.0f; }
 
+    namespace detail
+    {
+        // a loop of its own over plain arrays: merged into the loop that gathers the
+        // predecessors, the larger curves no longer vectorise
+        template <ClipperType type>
+        ORVANE_ALWAYS_INLINE void meansOver (const float* previous, const float* x, int n, float t, float* out) noexcept
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = meanOf<type> (previous[i], x[i], t);
+        }
+    } // namespace detail
+
+    // processRun below, for a per-target body to take in where it runs many short runs: a
+    // call of processRun is a dispatch to the target's loop, and over a run of twenty samples
+    // that costs as much as the run. `previous` is scratch of n floats. Each sample's
+    // predecessor is gathered first, so that the means run over whole vectors without a
+    // scalar remainder for the one sample that reads the memory.
+    ORVANE_ALWAYS_INLINE void processRunInPlace (ClipperType type, const float* x, int n, Memory& m, float t,
+                                                 float* previous, float* out) noexcept
+    {
+        previous[0] = m.input;
+
+        for (int i = 1; i < n; ++i)
+            previous[i] = finiteOrZero (x[i - 1]);
+
+        switch (type)
+        {
+            case ClipperType::foldback: detail::meansOver<ClipperType::foldback> (previous, x, n, t, out); break;
+            case ClipperType::hardClip: detail::meansOver<ClipperType::hardClip> (previous, x, n, t, out); break;
+            case ClipperType::saturate: detail::meansOver<ClipperType::saturate> (previous, x, n, t, out); break;
+            case ClipperType::tube:     detail::meansOver<ClipperType::tube> (previous, x, n, t, out); break;
+            case ClipperType::none:     detail::meansOver<ClipperType::none> (previous, x, n, t, out); break;
+        }
+
+        m.input = finiteOrZero (x[n - 1]);
+    }
+
     // process over n ≥ 1 samples: out[i] is the anti-aliased value of x[i]; the memory is
     // updated in every case.
     void processRun (ClipperType, const float* x, int n, Memory&, float t, float* out) noexcept;
