@@ -3,6 +3,7 @@
 #include "dsp/Float8.h"
 #include "dsp/ForceInline.h"
 #include "dsp/InstructionSet.h"
+#include "dsp/LaneMath.h"
 
 #include <algorithm>
 
@@ -162,6 +163,16 @@ void StaggeredBanks::stepBody (float* h, int step, int first, int last) noexcept
         }
         else
         {
+#if ORVANE_HAS_VECTOR_LANES
+            // lanes at weight 0 keep their state: selected whole, as a per-lane branch would
+            // make every fill and drain step of the wavefront scalar
+            using lanes::FloatLanes;
+            const auto moves = FloatLanes (w.v) > 0.0f;
+            lanes::select (moves, FloatLanes (x1.v), FloatLanes (x2.v)).store (s.x2.data());
+            lanes::select (moves, FloatLanes (x.v), FloatLanes (x1.v)).store (s.x1.data());
+            lanes::select (moves, FloatLanes (d1.v), FloatLanes (d2.v)).store (s.d2.data());
+            lanes::select (moves, FloatLanes (dn.v), FloatLanes (d1.v)).store (s.d1.data());
+#else
             Lanes weights, input, newD;
             w.store (weights.data());
             x.store (input.data());
@@ -177,6 +188,7 @@ void StaggeredBanks::stepBody (float* h, int step, int first, int last) noexcept
                 s.d2[l] = s.d1[l];
                 s.d1[l] = newD[l];
             }
+#endif
         }
 
         x = out;
