@@ -49,6 +49,31 @@ ORVANE_ALWAYS_INLINE MaskLanes keptLanes (const FeedbackLanes::Inputs& in) noexc
     return IntLanes (m);
 }
 
+// Whether both inputs of every lane lie within the threshold, where the piecewise-linear
+// curves are the identity and their mean is the inputs' middle: a signal below the
+// threshold then skips the fold's corners and periods, the heaviest part of a sample.
+ORVANE_ALWAYS_INLINE bool withinThreshold (FloatLanes x1, FloatLanes x, float t) noexcept
+{
+    const auto inside = (lanes::absOf (x1) <= t) & (lanes::absOf (x) <= t);
+    std::int32_t all = -1;
+
+    for (int l = 0; l < numLanes; ++l)
+        all &= inside.v[l];
+
+    return all != 0 && t > clippers::thresholdFloor;
+}
+
+template <ClipperType type>
+ORVANE_ALWAYS_INLINE FloatLanes meanOf (FloatLanes x1, FloatLanes x, float t) noexcept
+{
+    constexpr bool linearInside = type == ClipperType::foldback || type == ClipperType::hardClip;
+
+    if (linearInside && withinThreshold (x1, x, t))
+        return 0.5f * (x + x1);
+
+    return clippers::meanOf<type> (x1, x, FloatLanes (t));
+}
+
 template <ClipperType type>
 ORVANE_ALWAYS_INLINE void addClipped (FloatLanes x, Memories& memory, float t, float makeUp, FloatLanes value,
                                       MaskLanes keep, FloatLanes& sum) noexcept
@@ -56,7 +81,7 @@ ORVANE_ALWAYS_INLINE void addClipped (FloatLanes x, Memories& memory, float t, f
     // a memory is a trivially copyable float, eight of them one vector
     FloatLanes x1;
     std::memcpy (&x1.v, static_cast<const void*> (memory.data()), sizeof (x1.v));
-    sum += clippers::meanOf<type> (x1, x, FloatLanes (t)) * makeUp * value;
+    sum += meanOf<type> (x1, x, t) * makeUp * value;
     const auto next = lanes::select (keep, finiteOrZero (x), x1);
     std::memcpy (static_cast<void*> (memory.data()), &next.v, sizeof (next.v));
 }
