@@ -39,6 +39,11 @@ public:
     void evaluate (const MatrixBlock&, const int* first, int numFirst, const int* second, int numSecond,
                    const Inputs&, float dcPole, Lanes& feedback) noexcept;
 
+    // evaluate without its dispatch to the processor's instructions, for a per-target body to
+    // take in (defined in dsp/FeedbackEvaluation.h)
+    inline void evaluateInPlace (const MatrixBlock&, const int* first, int numFirst, const int* second,
+                                 int numSecond, const Inputs&, float dcPole, Lanes& feedback) noexcept;
+
     // The DC blocker of one lane decaying on silence, for a list of stereo slots only.
     float decay (int lane, float dcPole, float gate) noexcept
     {
@@ -56,9 +61,6 @@ public:
     }
 
 private:
-    void evaluateBody (const MatrixBlock&, const int* first, int numFirst, const int* second, int numSecond,
-                       const Inputs&, float dcPole, Lanes& feedback) noexcept;
-
     std::array<std::array<clippers::Memory, numLanes>, numMatrixSlots> memories {};
     Lanes dcX1 {}, dcY1 {};
 };

@@ -3,6 +3,7 @@
 #include "dsp/PortableMath.h"
 #include "dsp/DcBlocker.h"
 #include "dsp/DenormalGuard.h"
+#include "dsp/FeedbackEvaluation.h"
 #include "dsp/DspMath.h"
 #include "dsp/OutputClip.h"
 #include "dsp/ScaleTable.h"
@@ -418,7 +419,7 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
 
         in.beginLane = FeedbackLanes::laneOf (lo, 0);
         in.endLane = FeedbackLanes::laneOf (hi + 1, 0);
-        feedbackLanes.evaluate (m, m.dryTapFeedback.data(), m.numDryTapFeedback, nullptr, 0, in, b.stage.dcPole, feedback);
+        feedbackLanes.evaluateInPlace (m, m.dryTapFeedback.data(), m.numDryTapFeedback, nullptr, 0, in, b.stage.dcPole, feedback);
 
         for (int k = lo; k <= hi; ++k)
         {

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "dsp/FastMath.h"
+#include "dsp/FeedbackLanes.h"
+#include "dsp/ForceInline.h"
+
+#include <cstring>
+#include <type_traits>
+
+// FeedbackLanes::evaluateInPlace, for the per-target bodies that evaluate a sample's feedback
+// step after step: taken into them, the evaluation needs no dispatch, and the lanes it reads
+// stay in the caller's registers rather than going out to memory and back every sample.
+namespace orvane
+{
+namespace feedbackdetail
+{
+using Lanes = FeedbackLanes::Lanes;
+using Memories = std::array<clippers::Memory, FeedbackLanes::numLanes>;
+constexpr int numLanes = FeedbackLanes::numLanes;
+
+// one unsigned comparison for both bounds: a branch here would keep the lane loops scalar
+ORVANE_ALWAYS_INLINE bool kept (int lane, const FeedbackLanes::Inputs& in) noexcept
+{
+    return static_cast<unsigned> (lane - in.beginLane) < static_cast<unsigned> (in.endLane - in.beginLane);
+}
+
+#if ORVANE_HAS_VECTOR_LANES
+// All eight lanes in one vector each. Left to the compiler, the clipper and tanh formulas of
+// this one sample came out partly scalar: a per-sample call cannot spread their cost over a
+// run the way the run-wise clippers' loops do.
+using lanes::FloatLanes;
+using lanes::IntLanes;
+using lanes::MaskLanes;
+
+static_assert (sizeof (Memories) == sizeof (FloatLanes) && sizeof (Lanes) == sizeof (FloatLanes));
+static_assert (std::is_trivially_copyable_v<clippers::Memory>);
+
+ORVANE_ALWAYS_INLINE FloatLanes loadLanes (const Lanes& x) noexcept { return FloatLanes::load (x.data()); }
+
+ORVANE_ALWAYS_INLINE FloatLanes finiteOrZero (FloatLanes x) noexcept
+{
+    return lanes::select (lanes::absOf (x) <= FLT_MAX, x, FloatLanes (0.0f));
+}
+
+ORVANE_ALWAYS_INLINE MaskLanes keptLanes (const FeedbackLanes::Inputs& in) noexcept
+{
+    IntLanes::Native m;
+
+    for (int l = 0; l < numLanes; ++l)
+        m[l] = kept (l, in) ? -1 : 0;
+
+    return IntLanes (m);
+}
+
+// Whether both inputs of every lane lie within the threshold, where the piecewise-linear
+// curves are the identity and their mean is the inputs' middle: a signal below the
+// threshold then skips the fold's corners and periods, the heaviest part of a sample.
+ORVANE_ALWAYS_INLINE bool withinThreshold (FloatLanes x1, FloatLanes x, float t) noexcept
+{
+    const auto inside = (lanes::absOf (x1) <= t) & (lanes::absOf (x) <= t);
+    std::int32_t all = -1;
+
+    for (int l = 0; l < numLanes; ++l)
+        all &= inside.v[l];
+
+    return all != 0 && t > clippers::thresholdFloor;
+}
+
+template <ClipperType type>
+ORVANE_ALWAYS_INLINE FloatLanes meanOf (FloatLanes x1, FloatLanes x, float t) noexcept
+{
+    constexpr bool linearInside = type == ClipperType::foldback || type == ClipperType::hardClip;
+
+    if (linearInside && withinThreshold (x1, x, t))
+        return 0.5f * (x + x1);
+
+    return clippers::meanOf<type> (x1, x, FloatLanes (t));
+}
+
+template <ClipperType type>
+ORVANE_ALWAYS_INLINE void addClipped (FloatLanes x, Memories& memory, float t, float makeUp, FloatLanes value,
+                                      MaskLanes keep, FloatLanes& sum) noexcept
+{
+    // a memory is a trivially copyable float, eight of them one vector
+    FloatLanes x1;
+    std::memcpy (&x1.v, static_cast<const void*> (memory.data()), sizeof (x1.v));
+    sum += meanOf<type> (x1, x, t) * makeUp * value;
+    const auto next = lanes::select (keep, finiteOrZero (x), x1);
+    std::memcpy (static_cast<void*> (memory.data()), &next.v, sizeof (next.v));
+}
+
+ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, int count, const FeedbackLanes::Inputs& in,
+                                    MaskLanes keep, std::array<Memories, numMatrixSlots>& memories, FloatLanes& sum) noexcept
+{
+    for (int j = 0; j < count; ++j)
+    {
+        const auto k = static_cast<std::size_t> (positions[j]);
+        const auto& e = m.sampleSlots[k];
+        const auto x = loadLanes (in.taps[static_cast<std::size_t> (e.tap)]);
+        auto& memory = memories[k];
+        FloatLanes v;
+
+        for (std::size_t i = 0; i < numLanes; ++i)
+            v.v[i] = in.slotValues[i / 2][k];
+
+        switch (e.clipper)
+        {
+            case ClipperType::none:     sum += x * v; break;
+            case ClipperType::foldback: addClipped<ClipperType::foldback> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
+            case ClipperType::hardClip: addClipped<ClipperType::hardClip> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
+            case ClipperType::saturate: addClipped<ClipperType::saturate> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
+            case ClipperType::tube:     addClipped<ClipperType::tube> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
+        }
+    }
+}
+#else
+template <ClipperType type>
+ORVANE_ALWAYS_INLINE void addClipped (const Lanes& x, Memories& memory, float t, float makeUp, const Lanes& value,
+                                      const FeedbackLanes::Inputs& in, Lanes& sum) noexcept
+{
+    for (int l = 0; l < numLanes; ++l)
+    {
+        const auto i = static_cast<std::size_t> (l);
+        sum[i] += clippers::meanOf<type> (memory[i].input, x[i], t) * makeUp * value[i];
+        memory[i].input = kept (l, in) ? clippers::finiteOrZero (x[i]) : memory[i].input;
+    }
+}
+
+ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, int count, const FeedbackLanes::Inputs& in,
+                                    std::array<Memories, numMatrixSlots>& memories, Lanes& sum) noexcept
+{
+    for (int j = 0; j < count; ++j)
+    {
+        const auto k = static_cast<std::size_t> (positions[j]);
+        const auto& e = m.sampleSlots[k];
+        const auto& x = in.taps[static_cast<std::size_t> (e.tap)];
+        auto& memory = memories[k];
+        Lanes v;
+
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = in.slotValues[i / 2][k];
+
+        switch (e.clipper)
+        {
+            case ClipperType::none:
+                for (std::size_t i = 0; i < x.size(); ++i)
+                    sum[i] += x[i] * v[i];
+                break;
+            case ClipperType::foldback: addClipped<ClipperType::foldback> (x, memory, e.threshold, e.makeUp, v, in, sum); break;
+            case ClipperType::hardClip: addClipped<ClipperType::hardClip> (x, memory, e.threshold, e.makeUp, v, in, sum); break;
+            case ClipperType::saturate: addClipped<ClipperType::saturate> (x, memory, e.threshold, e.makeUp, v, in, sum); break;
+            case ClipperType::tube:     addClipped<ClipperType::tube> (x, memory, e.threshold, e.makeUp, v, in, sum); break;
+        }
+    }
+}
+#endif
+} // namespace feedbackdetail
+
+ORVANE_ALWAYS_INLINE void FeedbackLanes::evaluateInPlace (const MatrixBlock& m, const int* first, int numFirst,
+                                                          const int* second, int numSecond, const Inputs& in,
+                                                          float dcPole, Lanes& feedback) noexcept
+{
+    using namespace feedbackdetail;
+#if ORVANE_HAS_VECTOR_LANES
+    const auto keep = keptLanes (in);
+    auto sum = loadLanes (in.base);
+    addSlots (m, first, numFirst, in, keep, memories, sum);
+    addSlots (m, second, numSecond, in, keep, memories, sum);
+
+    // a non-finite sum resets the DC blocker and feeds back nothing for the sample
+    const auto zero = FloatLanes (0.0f);
+    const auto x1 = loadLanes (dcX1), y1 = loadLanes (dcY1);
+    const auto f = fastmath::tanhOf (sum);
+    const auto y = dcPole * y1 + (f - x1);
+    const auto finite = lanes::absOf (y) <= FLT_MAX;
+    lanes::select (keep, lanes::select (finite, f, zero), x1).store (dcX1.data());
+    lanes::select (keep, lanes::select (finite, y, zero), y1).store (dcY1.data());
+    (lanes::select (finite, y, zero) * loadLanes (in.gate)).store (feedback.data());
+#else
+    Lanes sum = in.base;
+    addSlots (m, first, numFirst, in, memories, sum);
+    addSlots (m, second, numSecond, in, memories, sum);
+
+    // a non-finite sum resets the DC blocker and feeds back nothing for the sample
+    for (int l = 0; l < numLanes; ++l)
+    {
+        const auto i = static_cast<std::size_t> (l);
+        const float f = fastmath::tanh (sum[i]);
+        const float y = dcPole * dcY1[i] + (f - dcX1[i]);
+        const bool finite = std::abs (y) <= FLT_MAX;
+        const bool keep = kept (l, in);
+        dcX1[i] = keep ? (finite ? f : 0.0f) : dcX1[i];
+        dcY1[i] = keep ? (finite ? y : 0.0f) : dcY1[i];
+        feedback[i] = (finite ? y : 0.0f) * in.gate[i];
+    }
+#endif
+}
+} // namespace orvane
