@@ -198,7 +198,8 @@ namespace clippers
         float input = 0.0f;
     };
 
-    inline float finiteOrZero (float x) noexcept { return std::abs (x) <= FLT_MAX ? x : 0.0f; }
+    template <typename T>
+    ORVANE_ALWAYS_INLINE T finiteOrZero (T x) noexcept { return lanes::select (lanes::absOf (x) <= FLT_MAX, x, T (0.0f)); }
 
     namespace detail
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -24,20 +25,26 @@ namespace detail
     constexpr float log2e = 1.44269504088896341f;
     constexpr float expLimit = 88.0f;                    // exp stays finite below this
 
+    // c[0] z^(n−1) + … + c[n−1] by Horner's rule, one multiply-add a coefficient
+    template <typename T, std::size_t n>
+    ORVANE_ALWAYS_INLINE T polynomial (T z, const float (&c)[n]) noexcept
+    {
+        T p = c[0];
+
+        for (std::size_t i = 1; i < n; ++i)
+            p = p * z + c[i];
+
+        return p;
+    }
+
     // log(1 + m) for m in [√½ − 1, √2 − 1], plus e · ln 2
     template <typename T>
     ORVANE_ALWAYS_INLINE T logFromParts (T m, T e) noexcept
     {
         const T z = m * m;
-        T p = 7.0376836292e-2f;
-        p = p * m - 1.1514610310e-1f;
-        p = p * m + 1.1676998740e-1f;
-        p = p * m - 1.2420140846e-1f;
-        p = p * m + 1.4249322787e-1f;
-        p = p * m - 1.6668057665e-1f;
-        p = p * m + 2.0000714765e-1f;
-        p = p * m - 2.4999993993e-1f;
-        p = p * m + 3.3333331174e-1f;
+        const T p = polynomial (m, { 7.0376836292e-2f, -1.1514610310e-1f, 1.1676998740e-1f, -1.2420140846e-1f,
+                                     1.4249322787e-1f, -1.6668057665e-1f, 2.0000714765e-1f, -2.4999993993e-1f,
+                                     3.3333331174e-1f });
 
         const T y = m * z * p + e * ln2Low - 0.5f * z;
         return m + y + e * ln2High;
@@ -80,12 +87,8 @@ ORVANE_ALWAYS_INLINE T expOf (T x) noexcept
     const auto exponent = bitsOf (shifted) - bitsOf (rounder);
     const T r = (x - n * ln2High) - n * ln2Low;
 
-    T p = 1.9875691500e-4f;
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
+    const T p = detail::polynomial (r, { 1.9875691500e-4f, 1.3981999507e-3f, 8.3334519073e-3f, 4.1665795894e-2f,
+                                         1.6666665459e-1f, 5.0000001201e-1f });
     const T e = p * r * r + r + 1.0f;
 
     return e * floatOf ((exponent + 127) * (1 << 23));
@@ -101,11 +104,8 @@ ORVANE_ALWAYS_INLINE T tanhOf (T x) noexcept
 
     const T a = select (x < 0.0f, -x, x);
     const T z = x * x;
-    T p = -5.70498872745e-3f;
-    p = p * z + 2.06390887954e-2f;
-    p = p * z - 5.37397155531e-2f;
-    p = p * z + 1.33314422036e-1f;
-    p = p * z - 3.33332819422e-1f;
+    const T p = detail::polynomial (z, { -5.70498872745e-3f, 2.06390887954e-2f, -5.37397155531e-2f, 1.33314422036e-1f,
+                                         -3.33332819422e-1f });
     const T small = p * z * x + x;
 
     const T clamped = select (a < saturatedAbove, a, T (saturatedAbove));
@@ -132,11 +132,7 @@ ORVANE_ALWAYS_INLINE float tanh (float x) noexcept { return tanhOf (x); }
 ORVANE_ALWAYS_INLINE float sinQuarterTurn (float x) noexcept
 {
     const float z = x * x;
-    float p = -2.5052108e-8f;
-    p = p * z + 2.7557319e-6f;
-    p = p * z - 1.9841270e-4f;
-    p = p * z + 8.3333333e-3f;
-    p = p * z - 1.6666667e-1f;
+    const float p = detail::polynomial (z, { -2.5052108e-8f, 2.7557319e-6f, -1.9841270e-4f, 8.3333333e-3f, -1.6666667e-1f });
     return x + x * z * p;
 }
 } // namespace orvane::fastmath

@@ -37,11 +37,6 @@ static_assert (std::is_trivially_copyable_v<clippers::Memory>);
 
 ORVANE_ALWAYS_INLINE FloatLanes loadLanes (const Lanes& x) noexcept { return FloatLanes::load (x.data()); }
 
-ORVANE_ALWAYS_INLINE FloatLanes finiteOrZero (FloatLanes x) noexcept
-{
-    return lanes::select (lanes::absOf (x) <= FLT_MAX, x, FloatLanes (0.0f));
-}
-
 ORVANE_ALWAYS_INLINE MaskLanes keptLanes (const FeedbackLanes::Inputs& in) noexcept
 {
     IntLanes::Native m;
@@ -85,7 +80,7 @@ ORVANE_ALWAYS_INLINE void addClipped (FloatLanes x, Memories& memory, float t, f
     FloatLanes x1;
     std::memcpy (&x1.v, static_cast<const void*> (memory.data()), sizeof (x1.v));
     sum += meanOf<type> (x1, x, t) * makeUp * value;
-    const auto next = lanes::select (keep, finiteOrZero (x), x1);
+    const auto next = lanes::select (keep, clippers::finiteOrZero (x), x1);
     std::memcpy (static_cast<void*> (memory.data()), &next.v, sizeof (next.v));
 }
 
