@@ -97,6 +97,22 @@ public:
                               const StageControls&, const StageBlock&, float& dryL, float& dryR) noexcept;
     void endRunWithFeedback (int numSamples) noexcept;
 
+    // The steps of a run whose dry tap sits at zero delay throughout, for a caller that takes
+    // them for several stages at once: nothing in the run then reads what it writes to the
+    // line, so the caller reads the run's wet sums and output taps, mixes each sample with
+    // its line input (the dry tap) and hands the inputs back with writeDryRun before
+    // endRunWithFeedback.
+    const float* wetFeedbackRun (int channel) const noexcept { return wetSum[static_cast<std::size_t> (channel)].data(); }
+    const float* outputTapRun (int channel) const noexcept
+    {
+        return tapRun[outputTap][static_cast<std::size_t> (channel)].data() + 1;
+    }
+    void writeDryRun (const float* left, const float* right, int numSamples) noexcept
+    {
+        auto& [aL, aR] = tapRun[dryTap];
+        delayLine.writeRun (left, right, numSamples, aL.data() + 1, aR.data() + 1);
+    }
+
     // A run of samples while no slot feeds a tap back (the stage is then feed-forward); with
     // stereo slots in the list the stage's DC blockers decay into the line. The notch bank
     // takes each piece of the run on the piece's own ramp.

@@ -84,19 +84,21 @@ ORVANE_ALWAYS_INLINE void addClipped (FloatLanes x, Memories& memory, float t, f
     std::memcpy (static_cast<void*> (memory.data()), &next.v, sizeof (next.v));
 }
 
-ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, int count, const FeedbackLanes::Inputs& in,
-                                    MaskLanes keep, std::array<Memories, numMatrixSlots>& memories, FloatLanes& sum) noexcept
+// Each slot's tap as tapOf (tap) and its value as valueOf (j, position), for the j-th of the
+// positions: evaluateInPlace reads them from its Inputs, the feedback wavefront from lanes it
+// already holds.
+template <typename TapOf, typename ValueOf>
+ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, int count, TapOf&& tapOf,
+                                    ValueOf&& valueOf, MaskLanes keep, std::array<Memories, numMatrixSlots>& memories,
+                                    FloatLanes& sum) noexcept
 {
     for (int j = 0; j < count; ++j)
     {
         const auto k = static_cast<std::size_t> (positions[j]);
         const auto& e = m.sampleSlots[k];
-        const auto x = loadLanes (in.taps[static_cast<std::size_t> (e.tap)]);
+        const FloatLanes x = tapOf (e.tap);
+        const FloatLanes v = valueOf (j, k);
         auto& memory = memories[k];
-        FloatLanes v;
-
-        for (std::size_t i = 0; i < numLanes; ++i)
-            v.v[i] = in.slotValues[i / 2][k];
 
         switch (e.clipper)
         {
@@ -107,6 +109,21 @@ ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, 
             case ClipperType::tube:     addClipped<ClipperType::tube> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
         }
     }
+}
+
+// tanh, the DC blocker and the gate; a non-finite sum resets the DC blocker and feeds back
+// nothing for the sample
+ORVANE_ALWAYS_INLINE FloatLanes blockAndGate (FloatLanes sum, FloatLanes gate, MaskLanes keep, float dcPole, Lanes& dcX1,
+                                              Lanes& dcY1) noexcept
+{
+    const auto zero = FloatLanes (0.0f);
+    const auto x1 = loadLanes (dcX1), y1 = loadLanes (dcY1);
+    const auto f = fastmath::tanhOf (sum);
+    const auto y = dcPole * y1 + (f - x1);
+    const auto finite = lanes::absOf (y) <= FLT_MAX;
+    lanes::select (keep, lanes::select (finite, f, zero), x1).store (dcX1.data());
+    lanes::select (keep, lanes::select (finite, y, zero), y1).store (dcY1.data());
+    return lanes::select (finite, y, zero) * gate;
 }
 #else
 template <ClipperType type>
@@ -158,19 +175,21 @@ ORVANE_ALWAYS_INLINE void FeedbackLanes::evaluateInPlace (const MatrixBlock& m, 
     using namespace feedbackdetail;
 #if ORVANE_HAS_VECTOR_LANES
     const auto keep = keptLanes (in);
-    auto sum = loadLanes (in.base);
-    addSlots (m, first, numFirst, in, keep, memories, sum);
-    addSlots (m, second, numSecond, in, keep, memories, sum);
+    const auto tapOf = [&in] (int tap) { return loadLanes (in.taps[static_cast<std::size_t> (tap)]); };
+    const auto valueOf = [&in] (int, std::size_t k)
+    {
+        FloatLanes v;
 
-    // a non-finite sum resets the DC blocker and feeds back nothing for the sample
-    const auto zero = FloatLanes (0.0f);
-    const auto x1 = loadLanes (dcX1), y1 = loadLanes (dcY1);
-    const auto f = fastmath::tanhOf (sum);
-    const auto y = dcPole * y1 + (f - x1);
-    const auto finite = lanes::absOf (y) <= FLT_MAX;
-    lanes::select (keep, lanes::select (finite, f, zero), x1).store (dcX1.data());
-    lanes::select (keep, lanes::select (finite, y, zero), y1).store (dcY1.data());
-    (lanes::select (finite, y, zero) * loadLanes (in.gate)).store (feedback.data());
+        for (std::size_t i = 0; i < numLanes; ++i)
+            v.v[i] = in.slotValues[i / 2][k];
+
+        return v;
+    };
+
+    auto sum = loadLanes (in.base);
+    addSlots (m, first, numFirst, tapOf, valueOf, keep, memories, sum);
+    addSlots (m, second, numSecond, tapOf, valueOf, keep, memories, sum);
+    blockAndGate (sum, loadLanes (in.gate), keep, dcPole, dcX1, dcY1).store (feedback.data());
 #else
     Lanes sum = in.base;
     addSlots (m, first, numFirst, in, memories, sum);
@@ -190,4 +209,17 @@ ORVANE_ALWAYS_INLINE void FeedbackLanes::evaluateInPlace (const MatrixBlock& m, 
     }
 #endif
 }
+
+#if ORVANE_HAS_VECTOR_LANES
+template <typename TapOf, typename ValueOf>
+ORVANE_ALWAYS_INLINE lanes::FloatLanes FeedbackLanes::evaluateLanes (const MatrixBlock& m, const int* positions, int count,
+                                                                     TapOf&& tapOf, ValueOf&& valueOf,
+                                                                     lanes::FloatLanes base, lanes::FloatLanes gate,
+                                                                     lanes::MaskLanes keep, float dcPole) noexcept
+{
+    using namespace feedbackdetail;
+    addSlots (m, positions, count, tapOf, valueOf, keep, memories, base);
+    return blockAndGate (base, gate, keep, dcPole, dcX1, dcY1);
+}
+#endif
 } // namespace orvane

@@ -44,6 +44,17 @@ public:
     inline void evaluateInPlace (const MatrixBlock&, const int* first, int numFirst, const int* second,
                                  int numSecond, const Inputs&, float dcPole, Lanes& feedback) noexcept;
 
+#if ORVANE_HAS_VECTOR_LANES
+    // The feedback of the slots at `positions` from lanes already in vectors, for a caller that
+    // keeps its lanes there from sample to sample: a slot reads its tap as tapOf (tap) and its
+    // value as valueOf (j, position) for the j-th position; only the lanes in `keep` keep
+    // their new state (defined in dsp/FeedbackEvaluation.h).
+    template <typename TapOf, typename ValueOf>
+    inline lanes::FloatLanes evaluateLanes (const MatrixBlock&, const int* positions, int count, TapOf&& tapOf,
+                                            ValueOf&& valueOf, lanes::FloatLanes base, lanes::FloatLanes gate,
+                                            lanes::MaskLanes keep, float dcPole) noexcept;
+#endif
+
     // The DC blocker of one lane decaying on silence, for a list of stereo slots only.
     float decay (int lane, float dcPole, float gate) noexcept
     {

@@ -34,7 +34,7 @@ ORVANE_ALWAYS_INLINE float floatOf (std::int32_t i) noexcept
     return x;
 }
 
-#if defined(__GNUC__)
+#if defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)
  #define ORVANE_HAS_VECTOR_LANES 1
 
 // Eight int32 lanes: a comparison's result (all ones or zero) and the bit patterns of floats.
@@ -52,6 +52,7 @@ struct IntLanes
     friend IntLanes operator>> (IntLanes a, int s) noexcept { return IntLanes (a.v >> s); }
     friend IntLanes operator& (IntLanes a, IntLanes b) noexcept { return IntLanes (a.v & b.v); }
     friend IntLanes operator== (IntLanes a, IntLanes b) noexcept { return IntLanes (a.v == b.v); }
+    friend IntLanes operator< (IntLanes a, IntLanes b) noexcept { return IntLanes (a.v < b.v); }
 };
 
 using MaskLanes = IntLanes;
@@ -113,6 +114,19 @@ ORVANE_ALWAYS_INLINE FloatLanes absOf (FloatLanes x) noexcept { return floatOf (
 ORVANE_ALWAYS_INLINE FloatLanes toFloat (IntLanes i) noexcept
 {
     return FloatLanes (__builtin_convertvector (i.v, FloatLanes::Native));
+}
+
+// Lanes in pairs (a stage's left and right): each pair's two lanes swapped.
+ORVANE_ALWAYS_INLINE FloatLanes pairsSwapped (FloatLanes x) noexcept
+{
+    return FloatLanes (__builtin_shufflevector (x.v, x.v, 1, 0, 3, 2, 5, 4, 7, 6));
+}
+
+// Every pair moved one pair up, the last dropped and `first` taking the first pair's place.
+ORVANE_ALWAYS_INLINE FloatLanes pairsShiftedUp (FloatLanes x, float firstLeft, float firstRight) noexcept
+{
+    const FloatLanes::Native first { firstLeft, firstRight };
+    return FloatLanes (__builtin_shufflevector (x.v, first, 8, 9, 0, 1, 2, 3, 4, 5));
 }
 #else
  #define ORVANE_HAS_VECTOR_LANES 0

@@ -4,6 +4,7 @@
 #include "dsp/DcBlocker.h"
 #include "dsp/DenormalGuard.h"
 #include "dsp/FeedbackEvaluation.h"
+#include "dsp/FeedbackWavefront.h"
 #include "dsp/DspMath.h"
 #include "dsp/OutputClip.h"
 #include "dsp/ScaleTable.h"
@@ -318,7 +319,8 @@ int OrvaneEngine::feedbackRunLength (int from, int count) const noexcept
         const auto& c = signals.controls[static_cast<std::size_t> (from + length)];
         const int reach = c.cubic ? cubicReadReach : linearReadReach;
 
-        if (c.tapB < static_cast<float> (length + reach + wetTapMargin))
+        // a run's dry tap is its line's input: see FeedbackWavefront
+        if (! (c.tapB >= static_cast<float> (length + reach + wetTapMargin)) || c.tapA != 0.0f)
             break;
 
         ++length;
@@ -395,9 +397,24 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
         stages[0].beginRunWithFeedback (count, controls, values, b.stage, ramp, feedbackLanes, 0);
 
     FeedbackLanes::Inputs in;
+    gatherTaps (active, in.taps);
+
+#if ORVANE_HAS_VECTOR_LANES
+    FeedbackWavefront::Run run;
+    run.stages = { &stages[0], &stages[1], &stages[2], &stages[3] };
+    run.active = active;
+    run.count = count;
+    run.left = signals.left.data() + from;
+    run.right = signals.right.data() + from;
+    run.controls = controls;
+    run.slotValues = signals.slotValues.data() + from;
+    run.matrix = &m;
+    run.block = &b.stage;
+    run.stageLimit = b.stageLimit;
+    FeedbackWavefront::run (run, feedbackLanes, in.taps[0]);
+#else
     FeedbackLanes::Lanes feedback {};
     in.slotValues.fill (signals.slotValues[first].data());
-    gatherTaps (active, in.taps);
 
     for (int step = 0; step < count + active - 1; ++step)
     {
@@ -438,6 +455,8 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
             signals.right[s] = r;
         }
     }
+
+#endif
 
     for (int k = 0; k < active; ++k)
         stages[static_cast<std::size_t> (k)].endRunWithFeedback (count);

@@ -300,7 +300,7 @@ TEST (Chain, SquashClampsBetweenStages)
 // the run and only the line writes sample by sample; it must sound like the plain path.
 TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
 {
-    const auto render = [] (bool forcePerSample, float delayMs, float lfoSpeed, int chainMode, bool cubic)
+    const auto render = [] (bool forcePerSample, float delayMs, float lfoSpeed, int chainMode, bool cubic, float amplitude)
     {
         EngineFixture f (48000.0, 256);
         f.shared.hqSweepInterp = cubic;
@@ -322,7 +322,7 @@ TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
         f.engine->setRandomSeed (3);
         f.engine->forcePerSample = forcePerSample;
         f.prepare();
-        auto l = EngineFixture::sine (330.0, 48000.0, 48000), r = EngineFixture::sine (510.0, 48000.0, 48000);
+        auto l = EngineFixture::sine (330.0, 48000.0, 48000, amplitude), r = EngineFixture::sine (510.0, 48000.0, 48000, amplitude);
         f.run (l, r);
         return std::make_pair (l, r);
     };
@@ -330,16 +330,19 @@ TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
     struct Case
     {
         float delay, lfo;
-        int chainMode;   // 1: x2, 2: x4, whose banks run two or four side by side
-        bool cubic;      // the moving delay read cubic, which reaches one sample further than the linear read
+        int chainMode;     // 1: x2, 2: x4, whose banks run two or four side by side
+        bool cubic;        // the moving delay read cubic, which reaches one sample further than the linear read
+        float amplitude;   // hot enough, each stage's output meets the clamp before the next stage
     };
 
-    for (const auto& [delay, lfo, chainMode, cubic] : { Case { 6.0f, 0.0f, 2, false }, Case { 5.0f, 1.5f, 2, false },
-                                                        Case { 5.0f, 1.5f, 1, false }, Case { 5.0f, 1.5f, 2, true } })
+    for (const auto& [delay, lfo, chainMode, cubic, amplitude] :
+         { Case { 6.0f, 0.0f, 2, false, 0.5f }, Case { 5.0f, 1.5f, 2, false, 0.5f }, Case { 5.0f, 1.5f, 1, false, 0.5f },
+           Case { 5.0f, 1.5f, 2, true, 0.5f }, Case { 5.0f, 1.5f, 2, false, 12.0f } })
     {
-        SCOPED_TRACE (testing::Message() << "delay " << delay << " lfo " << lfo << " chain " << chainMode << " cubic " << cubic);
-        const auto plain = render (true, delay, lfo, chainMode, cubic);
-        const auto runs = render (false, delay, lfo, chainMode, cubic);
+        SCOPED_TRACE (testing::Message() << "delay " << delay << " lfo " << lfo << " chain " << chainMode << " cubic " << cubic
+                                         << " amplitude " << amplitude);
+        const auto plain = render (true, delay, lfo, chainMode, cubic, amplitude);
+        const auto runs = render (false, delay, lfo, chainMode, cubic, amplitude);
         float worst = 0.0f, level = 0.0f;
 
         for (size_t i = 0; i < plain.first.size(); ++i)

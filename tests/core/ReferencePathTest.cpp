@@ -58,6 +58,8 @@ struct Case
     bool moving;     // centre automated between blocks, LFO moving the delay
     int hostBlock;
     int topology;    // a stage topology choice: which stages run the shifter first
+    float stereoDelay = 0.0f;   // the stereo delay amount, on left and right or (midSide) on mid and side
+    bool midSide = false;
 };
 
 struct Stereo
@@ -84,6 +86,8 @@ Stereo render (const Case& c, bool reference)
     f.params.shifter.widthPercent = shifter.widthPercent;
     f.params.matrix.fbGlobal = 70.0f;
     f.params.chain.topo = c.topology;
+    f.params.delay.stereo = c.stereoDelay;
+    f.params.delay.stereoMS = c.midSide;
     EngineFixture::setSlot (f.params, 0, dstLpHp, 100.0f, shapeStatic, 20.0f);   // band split on
     // a bias, so that the notch and peak outputs weigh the bank's input and the bank's output apart
     EngineFixture::setSlot (f.params, 5, dstPhaserBias, 30.0f);
@@ -132,6 +136,12 @@ std::vector<Case> allCases()
                                                                               : plainOrders)
                             cases.push_back ({ chainMode, feedback, shifter, moving, hostBlock, topology });
 
+    // the stages' output mix with a stereo delay amount, where each channel takes the other's part
+    for (int chainMode : { 0, 1, 2 })
+        for (int hostBlock : { 7, 512 })
+            for (bool midSide : { false, true })
+                cases.push_back ({ chainMode, true, Shifter::off, true, hostBlock, 0, midSide ? -50.0f : 40.0f, midSide });
+
     return cases;
 }
 } // namespace
@@ -143,7 +153,8 @@ TEST (ReferencePath, EveryFastFormMatchesTheSampleBySamplePath)
     {
         SCOPED_TRACE (testing::Message() << "chain " << c.chainMode << " feedback " << c.feedback << " shifter "
                                          << static_cast<int> (c.shifter) << " moving " << c.moving << " block " << c.hostBlock
-                                         << " topology " << choices::StageTopoNames[c.topology]);
+                                         << " topology " << choices::StageTopoNames[c.topology] << " stereo delay "
+                                         << c.stereoDelay << (c.midSide ? " M/S" : " L/R"));
         const auto reference = render (c, true);
         const auto fast = render (c, false);
         float worst = 0.0f, peak = 0.0f;

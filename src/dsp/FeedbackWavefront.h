@@ -1,0 +1,199 @@
+#pragma once
+
+#include "dsp/ChainStage.h"
+#include "dsp/FeedbackEvaluation.h"
+#include "dsp/ForceInline.h"
+#include "dsp/LaneMath.h"
+
+#include <algorithm>
+#include <array>
+
+// The per-sample end of a feedback run with every stage's left and right in one vector of
+// eight lanes. Stage k takes sample step − k: its sample follows its own sample before (whose
+// dry tap it feeds back) and the stage before's same sample (its input) by one step each, so
+// a step is the same few operations in every lane, and the stages' serial chains overlap.
+// In a run the dry tap sits at zero delay: it is the line's input itself, and as nothing in
+// the run reads the line, the line is written once the run is through.
+namespace orvane
+{
+#if ORVANE_HAS_VECTOR_LANES
+struct FeedbackWavefront
+{
+    static constexpr int maxStages = FeedbackLanes::maxStages;
+    static constexpr int numLanes = FeedbackLanes::numLanes;
+    static constexpr int maxRun = ChainStage::maxRun;
+
+    struct Run
+    {
+        std::array<ChainStage*, maxStages> stages {};
+        int active = 1;
+        int count = 0;
+        float* left = nullptr;   // the run's input, which the chain's output replaces
+        float* right = nullptr;
+        const StageControls* controls = nullptr;
+        const std::array<float, numMatrixSlots>* slotValues = nullptr;
+        const MatrixBlock* matrix = nullptr;
+        const StageBlock* block = nullptr;
+        float stageLimit = 0.0f;
+    };
+
+    // After each stage's beginRunWithFeedback; `dryTaps` holds each lane's dry tap of the
+    // sample before the run. The stages' endRunWithFeedback follows.
+    static void run (const Run&, FeedbackLanes&, const FeedbackLanes::Lanes& dryTaps) noexcept;
+
+private:
+    using FloatLanes = lanes::FloatLanes;
+    using IntLanes = lanes::IntLanes;
+    using MaskLanes = lanes::MaskLanes;
+
+    // A value of each sample at [lead + i], with room before and after for the lanes of
+    // stages not yet at their first sample or past their last.
+    static constexpr int lead = maxStages - 1;
+    using PerSample = std::array<float, maxRun + 2 * lead>;
+    using Rows = std::array<std::array<float, numLanes>, maxRun + maxStages - 1>;
+
+    // each stage's lanes of a per-sample value at step t: stage k's sample t − k
+    static ORVANE_ALWAYS_INLINE FloatLanes perStage (const PerSample& q, int t) noexcept
+    {
+        const float* p = q.data() + t;
+        return FloatLanes (FloatLanes::Native { p[3], p[3], p[2], p[2], p[1], p[1], p[0], p[0] });
+    }
+
+    // each lane's run at its stage's sample
+    static ORVANE_ALWAYS_INLINE FloatLanes gathered (const std::array<const float*, numLanes>& runs,
+                                                     const std::array<int, maxStages>& at) noexcept
+    {
+        return FloatLanes (FloatLanes::Native { runs[0][at[0]], runs[1][at[0]], runs[2][at[1]], runs[3][at[1]],
+                                                runs[4][at[2]], runs[5][at[2]], runs[6][at[3]], runs[7][at[3]] });
+    }
+
+    static void fillPerSample (PerSample& q, int n, const StageControls* controls, float StageControls::*value) noexcept
+    {
+        std::fill (q.begin(), q.end(), 0.0f);
+
+        for (int i = 0; i < n; ++i)
+            q[static_cast<std::size_t> (lead + i)] = controls[i].*value;
+    }
+
+    static ORVANE_ALWAYS_INLINE FloatLanes mixed (FloatLanes out, FloatLanes dry, bool stereoDelay, FloatLanes lr,
+                                                  FloatLanes ms) noexcept;
+};
+
+// The stage's output mix (ChainStage::mixOutput) on every lane: with a stereo delay amount a
+// lane's sum needs its pair's other channel, one swap of the pairs away.
+ORVANE_ALWAYS_INLINE lanes::FloatLanes FeedbackWavefront::mixed (FloatLanes out, FloatLanes dry, bool stereoDelay,
+                                                                 FloatLanes lr, FloatLanes ms) noexcept
+{
+    const auto plain = (out + dry) * 0.5f;
+
+    if (! stereoDelay)
+        return plain;
+
+    const IntLanes leftLane { IntLanes::Native { -1, 0, -1, 0, -1, 0, -1, 0 } };
+    const FloatLanes leftSign { FloatLanes::Native { 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f } };
+    const auto signedLR = lr * leftSign;
+    const auto own = (1.0f + signedLR) * 0.5f * out + (1.0f - signedLR) * 0.5f * dry;   // l on the left lane, r on the right
+    const auto other = lanes::pairsSwapped (own);
+    const auto mid = (own + other) * 0.5f;
+    const auto difference = own - other;
+    const auto leftMinusRight = lanes::select (leftLane, difference, lanes::pairsSwapped (difference));
+    const auto side = ((dry + lanes::pairsSwapped (dry)) * 0.5f - (out + lanes::pairsSwapped (out)) * 0.5f) * (ms * 0.5f)
+                      + leftMinusRight * 0.5f;
+    const auto still = (lanes::absOf (lr) <= 0.0f) & (lanes::absOf (ms) <= 0.0f);
+    return lanes::select (still, plain, lanes::select (leftLane, mid + side, mid - side));
+}
+
+inline void FeedbackWavefront::run (const Run& r, FeedbackLanes& feedbackLanes, const FeedbackLanes::Lanes& dryTaps) noexcept
+{
+    const int n = r.count, active = r.active;
+    const auto& m = *r.matrix;
+
+    PerSample gate, delayLR, delayMS;
+    fillPerSample (gate, n, r.controls, &StageControls::gate);
+    fillPerSample (delayLR, n, r.controls, &StageControls::delayLR);
+    fillPerSample (delayMS, n, r.controls, &StageControls::delayMS);
+
+    std::array<PerSample, numMatrixSlots> values;
+
+    for (int j = 0; j < m.numDryTapFeedback; ++j)
+    {
+        auto& v = values[static_cast<std::size_t> (j)];
+        const auto position = static_cast<std::size_t> (m.dryTapFeedback[static_cast<std::size_t> (j)]);
+        std::fill (v.begin(), v.end(), 0.0f);
+
+        for (int i = 0; i < n; ++i)
+            v[static_cast<std::size_t> (lead + i)] = r.slotValues[i][position];
+    }
+
+    bool stereoDelay = false;
+
+    for (int i = 0; i < n && r.block->stereo; ++i)
+        stereoDelay = stereoDelay || r.controls[i].delayLR != 0.0f || r.controls[i].delayMS != 0.0f;
+
+    // the lanes of stages that do not run read the first stage's runs, and are never kept
+    std::array<const float*, numLanes> wetSums, outputs;
+
+    for (int lane = 0; lane < numLanes; ++lane)
+    {
+        const int k = lane / 2 < active ? lane / 2 : 0, channel = lane % 2;
+        wetSums[static_cast<std::size_t> (lane)] = r.stages[static_cast<std::size_t> (k)]->wetFeedbackRun (channel);
+        outputs[static_cast<std::size_t> (lane)] = r.stages[static_cast<std::size_t> (k)]->outputTapRun (channel);
+    }
+
+    const IntLanes stageOfLane { IntLanes::Native { 0, 0, 1, 1, 2, 2, 3, 3 } };
+    const auto laterStage = IntLanes (0) < stageOfLane;
+    const auto running = stageOfLane < IntLanes (active);
+    const auto limit = FloatLanes (r.stageLimit);
+    const int lastLane = 2 * (active - 1);
+
+    auto dry = FloatLanes::load (dryTaps.data());
+    FloatLanes output;
+    Rows rows;
+
+    for (int t = 0; t < n + active - 1; ++t)
+    {
+        std::array<int, maxStages> at;
+
+        for (int k = 0; k < maxStages; ++k)
+            at[static_cast<std::size_t> (k)] = std::clamp (t - k, 0, n - 1);
+
+        const auto sample = IntLanes (t) - stageOfLane;
+        const MaskLanes keep = running & (IntLanes (-1) < sample) & (sample < IntLanes (n));
+
+        // stage k's input is stage k − 1's output of the step before, clamped
+        auto x = lanes::pairsShiftedUp (output, t < n ? r.left[t] : 0.0f, t < n ? r.right[t] : 0.0f);
+        x = lanes::select (laterStage, lanes::minOf (lanes::maxOf (x, -limit), limit), x);
+
+        const auto feedback = feedbackLanes.evaluateLanes (
+            m, m.dryTapFeedback.data(), m.numDryTapFeedback, [&dry] (int) { return dry; },
+            [&values, t] (int j, std::size_t) { return perStage (values[static_cast<std::size_t> (j)], t); },
+            gathered (wetSums, at), perStage (gate, t), keep, r.block->dcPole);
+
+        const auto input = clippers::finiteOrZero (x + feedback);
+        dry = lanes::select (keep, input, dry);
+        input.store (rows[static_cast<std::size_t> (t)].data());
+        output = mixed (gathered (outputs, at), input, stereoDelay, perStage (delayLR, t), perStage (delayMS, t));
+
+        if (t >= active - 1)
+        {
+            r.left[t - (active - 1)] = output.v[lastLane];
+            r.right[t - (active - 1)] = output.v[lastLane + 1];
+        }
+    }
+
+    for (int k = 0; k < active; ++k)
+    {
+        std::array<float, maxRun> left, right;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& row = rows[static_cast<std::size_t> (i + k)];
+            left[static_cast<std::size_t> (i)] = row[static_cast<std::size_t> (2 * k)];
+            right[static_cast<std::size_t> (i)] = row[static_cast<std::size_t> (2 * k + 1)];
+        }
+
+        r.stages[static_cast<std::size_t> (k)]->writeDryRun (left.data(), right.data(), n);
+    }
+}
+#endif
+} // namespace orvane
