@@ -1,6 +1,7 @@
 #include "dsp/ChainStage.h"
 
 #include "dsp/DspMath.h"
+#include "dsp/ForceInline.h"
 #include "dsp/InstructionSet.h"
 
 #include <algorithm>
@@ -58,19 +59,19 @@ inline void ChainStage::writeAndReadTaps (float inL, float inR, const StageContr
     delayLine.advance();
 }
 
-inline ChainStage::Outputs ChainStage::notchAndPeak (float hl, float hr, const float* g, const StageControls& c, bool phaser) noexcept
+inline ChainStage::Outputs ChainStage::notchAndPeak (float hl, float hr, const float* g, float notchGain, float peakGain,
+                                                     float lr, float ms, bool phaser) noexcept
 {
     Outputs o;
-    o.notch[0] = (hl + g[0]) * 0.5f * c.notchGain;
-    o.notch[1] = (hr + g[1]) * 0.5f * c.notchGain;
-    o.peak[0] = (hl - g[0]) * 0.5f * c.peakGain;
-    o.peak[1] = (hr - g[1]) * 0.5f * c.peakGain;
+    o.notch[0] = (hl + g[0]) * 0.5f * notchGain;
+    o.notch[1] = (hr + g[1]) * 0.5f * notchGain;
+    o.peak[0] = (hl - g[0]) * 0.5f * peakGain;
+    o.peak[1] = (hr - g[1]) * 0.5f * peakGain;
     o.out[0] = o.notch[0] + o.peak[0];
     o.out[1] = o.notch[1] + o.peak[1];
 
     if (phaser)
     {
-        const float lr = c.phaserLR, ms = c.phaserMS;
         const float l = (1.0f + lr) * o.peak[0] + (1.0f - lr) * o.notch[0];
         const float r = (1.0f - lr) * o.peak[1] + (1.0f + lr) * o.notch[1];
         const float mid = (l + r) * 0.5f;
@@ -132,7 +133,7 @@ void ChainStage::finishSample (float& left, float& right, const float* bankOutpu
 
 // Every wet-tap slot over the run at once: their taps are known for the whole run, and a
 // clipper's memory is just its tap one sample earlier.
-void ChainStage::sumWetTapFeedback (int n, const float* values, const MatrixBlock& m, FeedbackLanes& lanes,
+void ChainStage::sumWetTapFeedback (int n, const SlotRuns& values, const MatrixBlock& m, FeedbackLanes& lanes,
                                     int stageIndex) noexcept
 {
     for (auto& sum : wetSum)
@@ -146,8 +147,7 @@ void ChainStage::sumWetTapFeedback (int n, const float* values, const MatrixBloc
         const auto k = static_cast<std::size_t> (position);
         const auto& e = m.sampleSlots[k];
 
-        for (int i = 0; i < n; ++i)
-            slotRun[static_cast<std::size_t> (i)] = values[static_cast<std::size_t> (i) * numMatrixSlots + k];
+        const float* slotRun = values[k].data();
 
         for (int c = 0; c < 2; ++c)
         {
@@ -157,7 +157,7 @@ void ChainStage::sumWetTapFeedback (int n, const float* values, const MatrixBloc
             if (e.clipper == ClipperType::none)
             {
                 for (int i = 0; i < n; ++i)
-                    sum[i] += x[i] * slotRun[static_cast<std::size_t> (i)];
+                    sum[i] += x[i] * slotRun[i];
 
                 continue;
             }
@@ -166,7 +166,7 @@ void ChainStage::sumWetTapFeedback (int n, const float* values, const MatrixBloc
             clippers::processRunInPlace (e.clipper, x, n, memory, e.threshold, previous.data(), clipped.data());
 
             for (int i = 0; i < n; ++i)
-                sum[i] += clipped[static_cast<std::size_t> (i)] * e.makeUp * slotRun[static_cast<std::size_t> (i)];
+                sum[i] += clipped[static_cast<std::size_t> (i)] * e.makeUp * slotRun[i];
         }
     }
 }
@@ -210,49 +210,91 @@ void ChainStage::shiftWetRun (const float* wetL, const float* wetR, int n) noexc
     }
 }
 
-void ChainStage::finishWetRun (int n, const StageControls* controls, const float* values, const StageBlock& b,
+// The run's notch and peak outputs from the bank's interleaved output h and its input g. The
+// phaser's choice is made outside the loop and every array is the function's own (restrict),
+// or the loop does not vectorise.
+template <bool phaser>
+ORVANE_ALWAYS_INLINE void ChainStage::notchAndPeakRun (int n, const float* __restrict h, const float* __restrict gL,
+                                                       const float* __restrict gR, const RunGains& gains,
+                                                       const RunOutputs& out) noexcept
+{
+    const float* __restrict notchGain = gains.notch;
+    const float* __restrict peakGain = gains.peak;
+    const float* __restrict phaserLR = gains.phaserLR;
+    const float* __restrict phaserMS = gains.phaserMS;
+    float* __restrict notchL = out.notchL;
+    float* __restrict notchR = out.notchR;
+    float* __restrict peakL = out.peakL;
+    float* __restrict peakR = out.peakR;
+    float* __restrict outL = out.outL;
+    float* __restrict outR = out.outR;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float g[2] { gL[i], gR[i] };
+        const auto o = notchAndPeak (h[2 * i], h[2 * i + 1], g, notchGain[i], peakGain[i], phaserLR[i], phaserMS[i], phaser);
+        notchL[i] = o.notch[0];
+        notchR[i] = o.notch[1];
+        peakL[i] = o.peak[0];
+        peakR[i] = o.peak[1];
+        outL[i] = o.out[0];
+        outR[i] = o.out[1];
+    }
+}
+
+void ChainStage::gatherWetSlotRuns (int n, const float* values, const MatrixBlock& m, SlotRuns& runs) noexcept
+{
+    for (int j = 0; j < m.numWetTapFeedback; ++j)
+    {
+        const auto k = static_cast<std::size_t> (m.wetTapFeedback[static_cast<std::size_t> (j)]);
+
+        for (int i = 0; i < n; ++i)
+            runs[k][static_cast<std::size_t> (i)] = values[static_cast<std::size_t> (i) * numMatrixSlots + k];
+    }
+}
+
+void ChainStage::finishWetRun (int n, const RunGains& gains, const SlotRuns& values, const StageBlock& b,
                                FeedbackLanes& lanes, int stageIndex) noexcept
 {
     const auto& m = *b.matrix;
     const bool phaser = b.stereo && m.anyStereo;
-    auto& [gL, gR] = wetRunShifted ? shiftedWet : tapRun[wetTap];
-    auto& [notchL, notchR] = tapRun[notchTap];
-    auto& [peakL, peakR] = tapRun[peakTap];
-    auto& [outL, outR] = tapRun[outputTap];
 
-    for (int i = 0; i < n; ++i)
-    {
-        const auto s = static_cast<std::size_t> (i);
-        const float g[2] { gL[s + 1], gR[s + 1] };
-        const auto o = notchAndPeak (h[2 * s], h[2 * s + 1], g, controls[i], phaser);
-        notchL[s + 1] = o.notch[0];
-        notchR[s + 1] = o.notch[1];
-        peakL[s + 1] = o.peak[0];
-        peakR[s + 1] = o.peak[1];
-        outL[s + 1] = o.out[0];
-        outR[s + 1] = o.out[1];
-    }
+    const auto& input = wetRunShifted ? shiftedWet : tapRun[wetTap];
+    const RunOutputs out { tapRun[notchTap][0].data() + 1, tapRun[notchTap][1].data() + 1, tapRun[peakTap][0].data() + 1,
+                           tapRun[peakTap][1].data() + 1,  tapRun[outputTap][0].data() + 1, tapRun[outputTap][1].data() + 1 };
+
+    if (phaser)
+        notchAndPeakRun<true> (n, h.data(), input[0].data() + 1, input[1].data() + 1, gains, out);
+    else
+        notchAndPeakRun<false> (n, h.data(), input[0].data() + 1, input[1].data() + 1, gains, out);
+
+    float* outL = out.outL;
+    float* outR = out.outR;
 
     if (! wetRunShifted && freqShifter.isActive())
-        freqShifter.processRun (outL.data() + 1, outR.data() + 1, n);
+        freqShifter.processRun (outL, outR, n);
 
     sumWetTapFeedback (n, values, m, lanes, stageIndex);
 }
 
-void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, const float* values, const StageBlock& b,
-                                       const SectionRamp& ramp, FeedbackLanes& lanes, int stageIndex) noexcept
+void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, const RunGains& gains, const float* values,
+                                       const StageBlock& b, const SectionRamp& ramp, FeedbackLanes& lanes,
+                                       int stageIndex) noexcept
 {
     readWetTaps (n, controls);
     bank.processRun (h.data(), n, ramp);
-    runOnTarget<&ChainStage::finishWetRun> (this, n, controls, values, b, lanes, stageIndex);
+    SlotRuns slotRuns;
+    gatherWetSlotRuns (n, values, *b.matrix, slotRuns);
+    runOnTarget<&ChainStage::finishWetRun> (this, n, gains, slotRuns, b, lanes, stageIndex);
 }
 
 // Stages' wet runs do not depend on each other, so two or four stages' banks share the
 // vector lanes: the banks' run holds each stage's left and right in turn.
 template <std::size_t count>
 void ChainStage::beginRunsWithFeedback (const std::array<ChainStage*, count>& stages, int n,
-                                        const StageControls* controls, const float* values, const StageBlock& b,
-                                        const SectionRamp& ramp, FeedbackLanes& lanes, int firstIndex) noexcept
+                                        const StageControls* controls, const RunGains& gains, const float* values,
+                                        const StageBlock& b, const SectionRamp& ramp, FeedbackLanes& lanes,
+                                        int firstIndex) noexcept
 {
     static_assert (count == 2 || count == 4);
     auto& shared = stages[0]->lanesRun;
@@ -273,21 +315,24 @@ void ChainStage::beginRunsWithFeedback (const std::array<ChainStage*, count>& st
         AllpassBank::processRuns ({ &stages[0]->bank, &stages[1]->bank, &stages[2]->bank, &stages[3]->bank },
                                   shared.data(), n, ramp);
 
+    SlotRuns slotRuns;
+    gatherWetSlotRuns (n, values, *b.matrix, slotRuns);
+
     for (std::size_t k = 0; k < count; ++k)
     {
         for (std::size_t s = 0; s < samples; ++s)
             for (std::size_t c = 0; c < 2; ++c)
                 stages[k]->h[2 * s + c] = shared[2 * count * s + 2 * k + c];
 
-        runOnTarget<&ChainStage::finishWetRun> (stages[k], n, controls, values, b, lanes, firstIndex + static_cast<int> (k));
+        runOnTarget<&ChainStage::finishWetRun> (stages[k], n, gains, slotRuns, b, lanes, firstIndex + static_cast<int> (k));
     }
 }
 
 template void ChainStage::beginRunsWithFeedback<2> (const std::array<ChainStage*, 2>&, int, const StageControls*,
-                                                    const float*, const StageBlock&, const SectionRamp&, FeedbackLanes&,
+                                                    const RunGains&, const float*, const StageBlock&, const SectionRamp&, FeedbackLanes&,
                                                     int) noexcept;
 template void ChainStage::beginRunsWithFeedback<4> (const std::array<ChainStage*, 4>&, int, const StageControls*,
-                                                    const float*, const StageBlock&, const SectionRamp&, FeedbackLanes&,
+                                                    const RunGains&, const float*, const StageBlock&, const SectionRamp&, FeedbackLanes&,
                                                     int) noexcept;
 
 void ChainStage::endRunWithFeedback (int n) noexcept

@@ -30,6 +30,17 @@ struct StageControls
     float gate = 1.0f;
 };
 
+// A run's gains of the notch and peak outputs and its stereo phaser amounts, an array each:
+// the run's controls hold the same values, but read sample by sample out of them a run's
+// notch and peak outputs do not vectorise.
+struct RunGains
+{
+    const float* notch = nullptr;
+    const float* peak = nullptr;
+    const float* phaserLR = nullptr;
+    const float* phaserMS = nullptr;
+};
+
 // Per-block settings every stage shares.
 struct StageBlock
 {
@@ -80,14 +91,14 @@ public:
     // sample with its feedback into the line and reads the dry tap, and endRunWithFeedback
     // keeps the last taps (stepRunWithFeedback also hands back the dry taps it read, for the
     // next sample's feedback). slotValues holds each sample's slot values, numMatrixSlots apart.
-    void beginRunWithFeedback (int numSamples, const StageControls* controls, const float* slotValues,
+    void beginRunWithFeedback (int numSamples, const StageControls* controls, const RunGains&, const float* slotValues,
                                const StageBlock&, const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
 
     // beginRunWithFeedback for two or four stages at once, their notch banks side by side.
     template <std::size_t count>
     static void beginRunsWithFeedback (const std::array<ChainStage*, count>& stages, int numSamples,
-                                       const StageControls* controls, const float* slotValues, const StageBlock&,
-                                       const SectionRamp&, FeedbackLanes&, int firstIndex) noexcept;
+                                       const StageControls* controls, const RunGains&, const float* slotValues,
+                                       const StageBlock&, const SectionRamp&, FeedbackLanes&, int firstIndex) noexcept;
 
     float wetFeedbackSum (int channel, int sample) const noexcept
     {
@@ -130,10 +141,13 @@ private:
                          const RampPieces&, FeedbackLanes&, int stageIndex) noexcept;
     void readWetTaps (int numSamples, const StageControls*) noexcept;
     void shiftWetRun (const float* wetL, const float* wetR, int numSamples) noexcept;
-    void finishWetRun (int numSamples, const StageControls*, const float* slotValues, const StageBlock&, FeedbackLanes&,
+    // each wet-tap slot's values over the run (by list position), gathered once for every stage
+    using SlotRuns = std::array<std::array<float, maxRun>, numMatrixSlots>;
+    static void gatherWetSlotRuns (int numSamples, const float* slotValues, const MatrixBlock&, SlotRuns&) noexcept;
+
+    void finishWetRun (int numSamples, const RunGains&, const SlotRuns&, const StageBlock&, FeedbackLanes&,
                        int stageIndex) noexcept;
-    void sumWetTapFeedback (int numSamples, const float* slotValues, const MatrixBlock&, FeedbackLanes&,
-                            int stageIndex) noexcept;
+    void sumWetTapFeedback (int numSamples, const SlotRuns&, const MatrixBlock&, FeedbackLanes&, int stageIndex) noexcept;
     void writeAndReadTaps (float inL, float inR, const StageControls&, float* tapA, float* tapB) noexcept;
 
     struct Outputs
@@ -141,7 +155,20 @@ private:
         float notch[2], peak[2], out[2];
     };
 
-    static Outputs notchAndPeak (float hL, float hR, const float* g, const StageControls&, bool phaser) noexcept;
+    struct RunOutputs
+    {
+        float *notchL, *notchR, *peakL, *peakR, *outL, *outR;
+    };
+
+    template <bool phaser>
+    static void notchAndPeakRun (int n, const float* h, const float* gL, const float* gR, const RunGains&,
+                                 const RunOutputs&) noexcept;
+    static Outputs notchAndPeak (float hL, float hR, const float* g, float notchGain, float peakGain, float phaserLR,
+                                 float phaserMS, bool phaser) noexcept;
+    static Outputs notchAndPeak (float hL, float hR, const float* g, const StageControls& c, bool phaser) noexcept
+    {
+        return notchAndPeak (hL, hR, g, c.notchGain, c.peakGain, c.phaserLR, c.phaserMS, phaser);
+    }
     void storeTaps (const float* a, const float* wet, const Outputs&) noexcept;
     static void mixOutput (float& left, float& right, const float* out, const float* a, const StageControls&,
                            const StageBlock&) noexcept;
@@ -164,7 +191,7 @@ private:
     std::array<std::array<RunArray, 2>, numTaps> tapRun {};
     std::array<std::array<float, maxRun>, 2> wetSum {};
     std::array<RunArray, 2> shiftedWet {};   // the bank's input in the shifter-first order
-    std::array<float, maxRun> clipped {}, slotRun {};
+    std::array<float, maxRun> clipped {};
     std::array<float, 2 * maxRun> h {};   // interleaved left, right
     std::array<float, 8 * maxRun> lanesRun {};   // up to four stages' h side by side
 };

@@ -386,15 +386,17 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
 
     const auto* controls = signals.controls.data() + from;
     const float* values = signals.slotValues[first].data();
+    const RunGains gains { signals.notchGain.data() + from, signals.peakGain.data() + from, signals.phaserLR.data() + from,
+                           signals.phaserMS.data() + from };
 
     if (active == 4)
-        ChainStage::beginRunsWithFeedback<4> ({ &stages[0], &stages[1], &stages[2], &stages[3] }, count, controls, values,
-                                              b.stage, ramp, feedbackLanes, 0);
+        ChainStage::beginRunsWithFeedback<4> ({ &stages[0], &stages[1], &stages[2], &stages[3] }, count, controls, gains,
+                                              values, b.stage, ramp, feedbackLanes, 0);
     else if (active == 2)
-        ChainStage::beginRunsWithFeedback<2> ({ &stages[0], &stages[1] }, count, controls, values, b.stage, ramp,
+        ChainStage::beginRunsWithFeedback<2> ({ &stages[0], &stages[1] }, count, controls, gains, values, b.stage, ramp,
                                               feedbackLanes, 0);
     else
-        stages[0].beginRunWithFeedback (count, controls, values, b.stage, ramp, feedbackLanes, 0);
+        stages[0].beginRunWithFeedback (count, controls, gains, values, b.stage, ramp, feedbackLanes, 0);
 
     FeedbackLanes::Inputs in;
     gatherTaps (active, in.taps);
@@ -674,10 +676,11 @@ void OrvaneEngine::prepareControls (int count, const BlockParams& p, const Block
         feed.liveDelayMs.store (liveDelay, std::memory_order_relaxed);
 
     const bool anySlots = matrixBlock.numSampleSlots > 0;
-    float phaserLR[maxRun], phaserMS[maxRun];
+    auto& phaserLR = signals.phaserLR;
+    auto& phaserMS = signals.phaserMS;
 
     if (anySlots)
-        matrix.processRun (matrixBlock, count, signals.slotValues.data(), phaserLR, phaserMS);
+        matrix.processRun (matrixBlock, count, signals.slotValues.data(), phaserLR.data(), phaserMS.data());
 
     // A run whose every control stands still is its first sample's controls throughout; the
     // samples after the first then still hold them from the run before when that one stood

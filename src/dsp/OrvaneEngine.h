@@ -153,6 +153,7 @@ private:
         std::array<float, maxRun> inLeft {}, inRight {};      // raw input
         std::array<float, maxRun> keptLeft {}, keptRight {};
         std::array<float, maxRun> wet {}, volume {}, width {}, notchGain {}, peakGain {}, gate {};
+        std::array<float, maxRun> phaserLR {}, phaserMS {};   // read only while a stereo slot, which writes them, is in the list
     };
     ChunkSignals signals;
 };

@@ -21,24 +21,20 @@ void StaggeredBanks::begin (const std::array<AllpassBank*, maxBanks>& b, int n, 
 namespace
 {
 // One coefficient's sequence, as SectionRamp's value after a number of steps: the ramp's
-// end from its last step on, before it start plus increment times steps.
+// end from its last step on, before it start plus increment times steps. Each place of the
+// sequence works out its own value, latest first and each twice, in one loop that vectorises.
 ORVANE_ALWAYS_INLINE void fillSequence (float* sequence, int n, int padding, int remaining, float start, float increment,
                           float target) noexcept
 {
-    constexpr int longest = StaggeredBanks::maxSamples + 2 * StaggeredBanks::maxBanks;
     const float end = remaining > 0 ? target : start;
     const int total = n + 2 * padding;
-    float values[longest];
 
-    for (int index = 0; index < total; ++index)
+    for (int place = 0; place < 2 * total; ++place)
     {
+        const int index = total - 1 - place / 2;
         const int steps = std::clamp (index - padding, 0, n - 1) + 1;
-        values[index] = steps >= remaining ? end : start + increment * static_cast<float> (steps);
+        sequence[place] = steps >= remaining ? end : start + increment * static_cast<float> (steps);
     }
-
-    // latest first, each twice
-    for (int index = 0; index < total; ++index)
-        sequence[2 * (total - 1 - index)] = sequence[2 * (total - 1 - index) + 1] = values[index];
 }
 } // namespace
 
