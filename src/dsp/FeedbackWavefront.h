@@ -67,12 +67,16 @@ private:
                                                 runs[4][at[2]], runs[5][at[2]], runs[6][at[3]], runs[7][at[3]] });
     }
 
-    static void fillPerSample (PerSample& q, int n, const StageControls* controls, float StageControls::*value) noexcept
+    // the room either side holds 0, not whatever the stack held: a lane there is never kept,
+    // but its values are read all the same
+    template <typename Value>
+    static void fillPerSample (PerSample& q, int n, Value&& value) noexcept
     {
-        std::fill (q.begin(), q.end(), 0.0f);
+        std::fill_n (q.begin(), lead, 0.0f);
+        std::fill_n (q.begin() + lead + n, lead, 0.0f);
 
         for (int i = 0; i < n; ++i)
-            q[static_cast<std::size_t> (lead + i)] = controls[i].*value;
+            q[static_cast<std::size_t> (lead + i)] = value (i);
     }
 
     static ORVANE_ALWAYS_INLINE FloatLanes mixed (FloatLanes out, FloatLanes dry, bool stereoDelay, FloatLanes lr,
@@ -108,27 +112,27 @@ inline void FeedbackWavefront::run (const Run& r, FeedbackLanes& feedbackLanes, 
     const int n = r.count, active = r.active;
     const auto& m = *r.matrix;
 
+    const auto* c = r.controls;
     PerSample gate, delayLR, delayMS;
-    fillPerSample (gate, n, r.controls, &StageControls::gate);
-    fillPerSample (delayLR, n, r.controls, &StageControls::delayLR);
-    fillPerSample (delayMS, n, r.controls, &StageControls::delayMS);
+    fillPerSample (gate, n, [c] (int i) { return c[i].gate; });
+    fillPerSample (delayLR, n, [c] (int i) { return c[i].delayLR; });
+    fillPerSample (delayMS, n, [c] (int i) { return c[i].delayMS; });
 
     std::array<PerSample, numMatrixSlots> values;
 
     for (int j = 0; j < m.numDryTapFeedback; ++j)
     {
-        auto& v = values[static_cast<std::size_t> (j)];
         const auto position = static_cast<std::size_t> (m.dryTapFeedback[static_cast<std::size_t> (j)]);
-        std::fill (v.begin(), v.end(), 0.0f);
-
-        for (int i = 0; i < n; ++i)
-            v[static_cast<std::size_t> (lead + i)] = r.slotValues[i][position];
+        fillPerSample (values[static_cast<std::size_t> (j)], n, [&r, position] (int i) { return r.slotValues[i][position]; });
     }
 
-    bool stereoDelay = false;
+    // counted rather than stopped at the first, so that the loop needs no branch
+    int stereoSamples = 0;
 
-    for (int i = 0; i < n && r.block->stereo; ++i)
-        stereoDelay = stereoDelay || r.controls[i].delayLR != 0.0f || r.controls[i].delayMS != 0.0f;
+    for (int i = 0; i < n; ++i)
+        stereoSamples += delayLR[static_cast<std::size_t> (lead + i)] != 0.0f || delayMS[static_cast<std::size_t> (lead + i)] != 0.0f ? 1 : 0;
+
+    const bool stereoDelay = r.block->stereo && stereoSamples > 0;
 
     // the lanes of stages that do not run read the first stage's runs, and are never kept
     std::array<const float*, numLanes> wetSums, outputs;
