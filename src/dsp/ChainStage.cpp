@@ -253,7 +253,7 @@ void ChainStage::gatherWetSlotRuns (int n, const float* values, const MatrixBloc
     }
 }
 
-void ChainStage::finishWetRun (int n, const RunGains& gains, const SlotRuns& values, const StageBlock& b,
+void ChainStage::finishWetRun (int n, const RunGains& gains, const SlotRuns* values, const StageBlock& b,
                                FeedbackLanes& lanes, int stageIndex) noexcept
 {
     const auto& m = *b.matrix;
@@ -274,25 +274,24 @@ void ChainStage::finishWetRun (int n, const RunGains& gains, const SlotRuns& val
     if (! wetRunShifted && freqShifter.isActive())
         freqShifter.processRun (outL, outR, n);
 
-    sumWetTapFeedback (n, values, m, lanes, stageIndex);
+    if (values != nullptr)
+        sumWetTapFeedback (n, *values, m, lanes, stageIndex);
 }
 
-void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, const RunGains& gains, const float* values,
-                                       const StageBlock& b, const SectionRamp& ramp, FeedbackLanes& lanes,
-                                       int stageIndex) noexcept
+void ChainStage::beginRunWithFeedback (int n, const StageControls* controls, const RunGains& gains,
+                                       const SlotRuns* values, const StageBlock& b, const SectionRamp& ramp,
+                                       FeedbackLanes& lanes, int stageIndex) noexcept
 {
     readWetTaps (n, controls);
     bank.processRun (h.data(), n, ramp);
-    SlotRuns slotRuns;
-    gatherWetSlotRuns (n, values, *b.matrix, slotRuns);
-    runOnTarget<&ChainStage::finishWetRun> (this, n, gains, slotRuns, b, lanes, stageIndex);
+    runOnTarget<&ChainStage::finishWetRun> (this, n, gains, values, b, lanes, stageIndex);
 }
 
 // Stages' wet runs do not depend on each other, so two or four stages' banks share the
 // vector lanes: the banks' run holds each stage's left and right in turn.
 template <std::size_t count>
 void ChainStage::beginRunsWithFeedback (const std::array<ChainStage*, count>& stages, int n,
-                                        const StageControls* controls, const RunGains& gains, const float* values,
+                                        const StageControls* controls, const RunGains& gains, const SlotRuns* values,
                                         const StageBlock& b, const SectionRamp& ramp, FeedbackLanes& lanes,
                                         int firstIndex) noexcept
 {
@@ -315,24 +314,21 @@ void ChainStage::beginRunsWithFeedback (const std::array<ChainStage*, count>& st
         AllpassBank::processRuns ({ &stages[0]->bank, &stages[1]->bank, &stages[2]->bank, &stages[3]->bank },
                                   shared.data(), n, ramp);
 
-    SlotRuns slotRuns;
-    gatherWetSlotRuns (n, values, *b.matrix, slotRuns);
-
     for (std::size_t k = 0; k < count; ++k)
     {
         for (std::size_t s = 0; s < samples; ++s)
             for (std::size_t c = 0; c < 2; ++c)
                 stages[k]->h[2 * s + c] = shared[2 * count * s + 2 * k + c];
 
-        runOnTarget<&ChainStage::finishWetRun> (stages[k], n, gains, slotRuns, b, lanes, firstIndex + static_cast<int> (k));
+        runOnTarget<&ChainStage::finishWetRun> (stages[k], n, gains, values, b, lanes, firstIndex + static_cast<int> (k));
     }
 }
 
 template void ChainStage::beginRunsWithFeedback<2> (const std::array<ChainStage*, 2>&, int, const StageControls*,
-                                                    const RunGains&, const float*, const StageBlock&, const SectionRamp&, FeedbackLanes&,
+                                                    const RunGains&, const SlotRuns*, const StageBlock&, const SectionRamp&, FeedbackLanes&,
                                                     int) noexcept;
 template void ChainStage::beginRunsWithFeedback<4> (const std::array<ChainStage*, 4>&, int, const StageControls*,
-                                                    const RunGains&, const float*, const StageBlock&, const SectionRamp&, FeedbackLanes&,
+                                                    const RunGains&, const SlotRuns*, const StageBlock&, const SectionRamp&, FeedbackLanes&,
                                                     int) noexcept;
 
 void ChainStage::endRunWithFeedback (int n) noexcept

@@ -84,21 +84,34 @@ public:
 
     AllpassBank& notchBank() noexcept { return bank; }
 
+    // Each wet-tap slot's values over a run (by list position), gathered once for every stage
+    // from each sample's slot values, numMatrixSlots apart.
+    using SlotRuns = std::array<std::array<float, maxRun>, numMatrixSlots>;
+    static void gatherWetSlotRuns (int numSamples, const float* slotValues, const MatrixBlock&, SlotRuns&) noexcept;
+
     // A run with feedback slots, for a run no longer than the wet tap's delay: the wet tap then
     // reads only what the line held before the run. beginRunWithFeedback runs everything that
-    // follows from the wet tap over the whole run (the notch bank, the shifter and the sum of
-    // the slots reading those taps, as wetFeedbackSum); then stepRunWithFeedback takes each
-    // sample with its feedback into the line and reads the dry tap, and endRunWithFeedback
-    // keeps the last taps (stepRunWithFeedback also hands back the dry taps it read, for the
-    // next sample's feedback). slotValues holds each sample's slot values, numMatrixSlots apart.
-    void beginRunWithFeedback (int numSamples, const StageControls* controls, const RunGains&, const float* slotValues,
+    // follows from the wet tap over the whole run (the notch bank, the shifter and, given the
+    // wet-tap slots' values, the sum of those slots, as wetFeedbackSum); then
+    // stepRunWithFeedback takes each sample with its feedback into the line and reads the dry
+    // tap, and endRunWithFeedback keeps the last taps (stepRunWithFeedback also hands back the
+    // dry taps it read, for the next sample's feedback). Without the slots' values the caller
+    // sums the wet-tap slots itself, from tapRunOf.
+    void beginRunWithFeedback (int numSamples, const StageControls* controls, const RunGains&, const SlotRuns* wetSlotValues,
                                const StageBlock&, const SectionRamp&, FeedbackLanes&, int stageIndex) noexcept;
 
     // beginRunWithFeedback for two or four stages at once, their notch banks side by side.
     template <std::size_t count>
     static void beginRunsWithFeedback (const std::array<ChainStage*, count>& stages, int numSamples,
-                                       const StageControls* controls, const RunGains&, const float* slotValues,
+                                       const StageControls* controls, const RunGains&, const SlotRuns* wetSlotValues,
                                        const StageBlock&, const SectionRamp&, FeedbackLanes&, int firstIndex) noexcept;
+
+    // A tap's values over the current run, index 0 holding the sample before the run: read
+    // from 0, what each sample's feedback sees.
+    const float* tapRunOf (int tap, int channel) const noexcept
+    {
+        return tapRun[static_cast<std::size_t> (tap)][static_cast<std::size_t> (channel)].data();
+    }
 
     float wetFeedbackSum (int channel, int sample) const noexcept
     {
@@ -110,10 +123,8 @@ public:
 
     // The steps of a run whose dry tap sits at zero delay throughout, for a caller that takes
     // them for several stages at once: nothing in the run then reads what it writes to the
-    // line, so the caller reads the run's wet sums and output taps, mixes each sample with
-    // its line input (the dry tap) and hands the inputs back with writeDryRun before
-    // endRunWithFeedback.
-    const float* wetFeedbackRun (int channel) const noexcept { return wetSum[static_cast<std::size_t> (channel)].data(); }
+    // line, so the caller reads the run's output taps, mixes each sample with its line input
+    // (the dry tap) and hands the inputs back with writeDryRun before endRunWithFeedback.
     const float* outputTapRun (int channel) const noexcept
     {
         return tapRun[outputTap][static_cast<std::size_t> (channel)].data() + 1;
@@ -141,11 +152,7 @@ private:
                          const RampPieces&, FeedbackLanes&, int stageIndex) noexcept;
     void readWetTaps (int numSamples, const StageControls*) noexcept;
     void shiftWetRun (const float* wetL, const float* wetR, int numSamples) noexcept;
-    // each wet-tap slot's values over the run (by list position), gathered once for every stage
-    using SlotRuns = std::array<std::array<float, maxRun>, numMatrixSlots>;
-    static void gatherWetSlotRuns (int numSamples, const float* slotValues, const MatrixBlock&, SlotRuns&) noexcept;
-
-    void finishWetRun (int numSamples, const RunGains&, const SlotRuns&, const StageBlock&, FeedbackLanes&,
+    void finishWetRun (int numSamples, const RunGains&, const SlotRuns* wetSlotValues, const StageBlock&, FeedbackLanes&,
                        int stageIndex) noexcept;
     void sumWetTapFeedback (int numSamples, const SlotRuns&, const MatrixBlock&, FeedbackLanes&, int stageIndex) noexcept;
     void writeAndReadTaps (float inL, float inR, const StageControls&, float* tapA, float* tapB) noexcept;

@@ -4,6 +4,7 @@
 #include "dsp/FeedbackLanes.h"
 #include "dsp/ForceInline.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -109,6 +110,38 @@ ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, 
             case ClipperType::tube:     addClipped<ClipperType::tube> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
         }
     }
+}
+
+// One slot's contribution to a run's rows, sample after sample with all lanes at once; from
+// the clipper's memory x1, and hands back its memory after the run. As in the stages' own
+// run-wise slots (clippers::processRun), the means take no middle's shortcut.
+template <ClipperType type>
+ORVANE_ALWAYS_INLINE FloatLanes addRun (const std::array<const float*, numLanes>& run, const float* values, int n,
+                                        FloatLanes x1, float t, float makeUp, float* rows) noexcept
+{
+    const auto threshold = FloatLanes (t);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        const FloatLanes x (FloatLanes::Native { run[0][s], run[1][s], run[2][s], run[3][s], run[4][s], run[5][s],
+                                                 run[6][s], run[7][s] });
+        auto sum = FloatLanes::load (rows + numLanes * s);
+
+        if constexpr (type == ClipperType::none)
+        {
+            sum += x * values[s];
+        }
+        else
+        {
+            sum += clippers::meanOf<type> (x1, x, threshold) * makeUp * values[s];
+            x1 = clippers::finiteOrZero (x);
+        }
+
+        sum.store (rows + numLanes * s);
+    }
+
+    return x1;
 }
 
 // tanh, the DC blocker and the gate; a non-finite sum resets the DC blocker and feeds back
@@ -220,6 +253,43 @@ ORVANE_ALWAYS_INLINE lanes::FloatLanes FeedbackLanes::evaluateLanes (const Matri
     using namespace feedbackdetail;
     addSlots (m, positions, count, tapOf, valueOf, keep, memories, base);
     return blockAndGate (base, gate, keep, dcPole, dcX1, dcY1);
+}
+
+template <typename RunOf, typename ValuesOf>
+ORVANE_ALWAYS_INLINE void FeedbackLanes::sumRuns (const MatrixBlock& m, const int* positions, int count, int n,
+                                                  RunOf&& runOf, ValuesOf&& valuesOf, lanes::MaskLanes keep,
+                                                  float* rows) noexcept
+{
+    using namespace feedbackdetail;
+    std::fill_n (rows, numLanes * n, 0.0f);
+
+    for (int j = 0; j < count; ++j)
+    {
+        const auto k = static_cast<std::size_t> (positions[j]);
+        const auto& e = m.sampleSlots[k];
+        std::array<const float*, numLanes> run;
+
+        for (int l = 0; l < numLanes; ++l)
+            run[static_cast<std::size_t> (l)] = runOf (e.tap, l);
+
+        const float* v = valuesOf (k);
+        auto& memory = memories[k];
+        FloatLanes x1;
+        std::memcpy (&x1.v, static_cast<const void*> (memory.data()), sizeof (x1.v));
+        FloatLanes next = x1;
+
+        switch (e.clipper)
+        {
+            case ClipperType::none:     addRun<ClipperType::none> (run, v, n, x1, e.threshold, e.makeUp, rows); break;
+            case ClipperType::foldback: next = addRun<ClipperType::foldback> (run, v, n, x1, e.threshold, e.makeUp, rows); break;
+            case ClipperType::hardClip: next = addRun<ClipperType::hardClip> (run, v, n, x1, e.threshold, e.makeUp, rows); break;
+            case ClipperType::saturate: next = addRun<ClipperType::saturate> (run, v, n, x1, e.threshold, e.makeUp, rows); break;
+            case ClipperType::tube:     next = addRun<ClipperType::tube> (run, v, n, x1, e.threshold, e.makeUp, rows); break;
+        }
+
+        next = lanes::select (keep, next, x1);
+        std::memcpy (static_cast<void*> (memory.data()), &next.v, sizeof (next.v));
+    }
 }
 #endif
 } // namespace orvane

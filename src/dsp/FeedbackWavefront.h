@@ -32,13 +32,15 @@ struct FeedbackWavefront
         float* right = nullptr;
         const StageControls* controls = nullptr;
         const std::array<float, numMatrixSlots>* slotValues = nullptr;
+        const ChainStage::SlotRuns* wetSlotValues = nullptr;   // each wet-tap slot's values over the run
         const MatrixBlock* matrix = nullptr;
         const StageBlock* block = nullptr;
         float stageLimit = 0.0f;
     };
 
-    // After each stage's beginRunWithFeedback; `dryTaps` holds each lane's dry tap of the
-    // sample before the run. The stages' endRunWithFeedback follows.
+    // After each stage's beginRunWithFeedback, without its wet-tap slots' values: the wavefront
+    // sums the wet-tap slots itself, every stage at once. `dryTaps` holds each lane's dry tap of
+    // the sample before the run. The stages' endRunWithFeedback follows.
     static void run (const Run&, FeedbackLanes&, const FeedbackLanes::Lanes& dryTaps) noexcept;
 
 private:
@@ -65,6 +67,14 @@ private:
     {
         return FloatLanes (FloatLanes::Native { runs[0][at[0]], runs[1][at[0]], runs[2][at[1]], runs[3][at[1]],
                                                 runs[4][at[2]], runs[5][at[2]], runs[6][at[3]], runs[7][at[3]] });
+    }
+
+    // each lane's value in a run's rows (numLanes floats a sample) at its stage's sample
+    static ORVANE_ALWAYS_INLINE FloatLanes fromRows (const float* rows, const std::array<int, maxStages>& at) noexcept
+    {
+        const float *r0 = rows + numLanes * at[0], *r1 = rows + numLanes * at[1], *r2 = rows + numLanes * at[2],
+                    *r3 = rows + numLanes * at[3];
+        return FloatLanes (FloatLanes::Native { r0[0], r0[1], r1[2], r1[3], r2[4], r2[5], r3[6], r3[7] });
     }
 
     // the room either side holds 0, not whatever the stack held: a lane there is never kept,
@@ -135,18 +145,21 @@ inline void FeedbackWavefront::run (const Run& r, FeedbackLanes& feedbackLanes, 
     const bool stereoDelay = r.block->stereo && stereoSamples > 0;
 
     // the lanes of stages that do not run read the first stage's runs, and are never kept
-    std::array<const float*, numLanes> wetSums, outputs;
+    const auto stageOf = [active] (int lane) { return lane / 2 < active ? lane / 2 : 0; };
+    std::array<const float*, numLanes> outputs;
 
     for (int lane = 0; lane < numLanes; ++lane)
-    {
-        const int k = lane / 2 < active ? lane / 2 : 0, channel = lane % 2;
-        wetSums[static_cast<std::size_t> (lane)] = r.stages[static_cast<std::size_t> (k)]->wetFeedbackRun (channel);
-        outputs[static_cast<std::size_t> (lane)] = r.stages[static_cast<std::size_t> (k)]->outputTapRun (channel);
-    }
+        outputs[static_cast<std::size_t> (lane)] = r.stages[static_cast<std::size_t> (stageOf (lane))]->outputTapRun (lane % 2);
 
     const IntLanes stageOfLane { IntLanes::Native { 0, 0, 1, 1, 2, 2, 3, 3 } };
     const auto laterStage = IntLanes (0) < stageOfLane;
     const auto running = stageOfLane < IntLanes (active);
+
+    std::array<float, numLanes * maxRun> wetSums;
+    feedbackLanes.sumRuns (
+        m, m.wetTapFeedback.data(), m.numWetTapFeedback, n,
+        [&r, &stageOf] (int tap, int lane) { return r.stages[static_cast<std::size_t> (stageOf (lane))]->tapRunOf (tap, lane % 2); },
+        [&r] (std::size_t position) { return (*r.wetSlotValues)[position].data(); }, running, wetSums.data());
     const auto limit = FloatLanes (r.stageLimit);
     const int lastLane = 2 * (active - 1);
 
@@ -171,7 +184,7 @@ inline void FeedbackWavefront::run (const Run& r, FeedbackLanes& feedbackLanes, 
         const auto feedback = feedbackLanes.evaluateLanes (
             m, m.dryTapFeedback.data(), m.numDryTapFeedback, [&dry] (int) { return dry; },
             [&values, t] (int j, std::size_t) { return perStage (values[static_cast<std::size_t> (j)], t); },
-            gathered (wetSums, at), perStage (gate, t), keep, r.block->dcPole);
+            fromRows (wetSums.data(), at), perStage (gate, t), keep, r.block->dcPole);
 
         const auto input = clippers::finiteOrZero (x + feedback);
         dry = lanes::select (keep, input, dry);

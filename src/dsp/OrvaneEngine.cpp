@@ -388,15 +388,24 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
     const float* values = signals.slotValues[first].data();
     const RunGains gains { signals.notchGain.data() + from, signals.peakGain.data() + from, signals.phaserLR.data() + from,
                            signals.phaserMS.data() + from };
+    ChainStage::SlotRuns wetSlotValues;
+    ChainStage::gatherWetSlotRuns (count, values, m, wetSlotValues);
+
+    // with vector lanes the wavefront sums every stage's wet-tap slots at once
+#if ORVANE_HAS_VECTOR_LANES
+    const ChainStage::SlotRuns* stageSums = nullptr;
+#else
+    const ChainStage::SlotRuns* stageSums = &wetSlotValues;
+#endif
 
     if (active == 4)
         ChainStage::beginRunsWithFeedback<4> ({ &stages[0], &stages[1], &stages[2], &stages[3] }, count, controls, gains,
-                                              values, b.stage, ramp, feedbackLanes, 0);
+                                              stageSums, b.stage, ramp, feedbackLanes, 0);
     else if (active == 2)
-        ChainStage::beginRunsWithFeedback<2> ({ &stages[0], &stages[1] }, count, controls, gains, values, b.stage, ramp,
+        ChainStage::beginRunsWithFeedback<2> ({ &stages[0], &stages[1] }, count, controls, gains, stageSums, b.stage, ramp,
                                               feedbackLanes, 0);
     else
-        stages[0].beginRunWithFeedback (count, controls, gains, values, b.stage, ramp, feedbackLanes, 0);
+        stages[0].beginRunWithFeedback (count, controls, gains, stageSums, b.stage, ramp, feedbackLanes, 0);
 
     FeedbackLanes::Inputs in;
     gatherTaps (active, in.taps);
@@ -410,6 +419,7 @@ void OrvaneEngine::runStagesWithFeedback (int from, int count, BlockState& b) no
     run.right = signals.right.data() + from;
     run.controls = controls;
     run.slotValues = signals.slotValues.data() + from;
+    run.wetSlotValues = &wetSlotValues;
     run.matrix = &m;
     run.block = &b.stage;
     run.stageLimit = b.stageLimit;

@@ -1,13 +1,17 @@
 // One sample's feedback for every stage and channel at once, held lane by lane to its
 // definition: base plus each slot's clipped tap times its value, then tanh, the DC blocker
 // and the gate, with the lanes outside the evaluated stages left as they were.
+#include "dsp/FeedbackEvaluation.h"
 #include "dsp/FeedbackLanes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <random>
+#include <vector>
 
 using namespace orvane;
 
@@ -126,3 +130,105 @@ TEST (FeedbackLanes, EachLaneFollowsTheDefinition)
             }
         }
 }
+
+#if ORVANE_HAS_VECTOR_LANES
+// The wet-tap slots of a run, every lane at once, held lane by lane to the stages' own
+// run-wise clippers: the memory carried from run to run, a non-finite tap, the slots' values
+// sample by sample and the lanes whose stages do not run, which keep their memories.
+TEST (FeedbackLanes, RunsOfEveryLaneFollowTheRunWiseClippers)
+{
+    const ClipperType types[] { ClipperType::none, ClipperType::foldback, ClipperType::hardClip, ClipperType::saturate,
+                                ClipperType::tube };
+    const int runLengths[] { 5, 17, 1, 33, 8, 20 };
+    const int positions[] { 2, 6 }, taps[] { 1, 3 };
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+
+    for (const auto type : types)
+    {
+        SCOPED_TRACE (static_cast<int> (type));
+        MatrixBlock m;
+
+        for (int j = 0; j < 2; ++j)
+        {
+            auto& e = m.sampleSlots[static_cast<size_t> (positions[j])];
+            e.tap = taps[j];
+            e.clipper = j == 0 ? type : ClipperType::saturate;
+            e.threshold = j == 0 ? 0.4f : 0.7f;
+            e.makeUp = clippers::makeUpFor (e.threshold);
+        }
+
+        FeedbackLanes lanes;
+        lanes.clear();
+        clippers::Memory reference[2][numLanes] {};
+
+        for (size_t r = 0; r < std::size (runLengths); ++r)
+        {
+            const int n = runLengths[r];
+            SCOPED_TRACE (n);
+            std::vector<float> tapRuns[2][numLanes], values[numMatrixSlots];
+
+            for (int j = 0; j < 2; ++j)
+            {
+                values[positions[j]].resize (static_cast<size_t> (n));
+
+                for (auto& v : values[positions[j]])
+                    v = unit (random);
+
+                for (auto& run : tapRuns[j])
+                {
+                    run.resize (static_cast<size_t> (n));
+
+                    for (auto& x : run)
+                        x = 1.5f * unit (random);
+                }
+            }
+
+            tapRuns[0][5][static_cast<size_t> (n / 2)] = std::numeric_limits<float>::infinity();
+
+            // in every other run only the first two stages run
+            const bool firstTwo = r % 2 == 1;
+            const lanes::MaskLanes keep (lanes::IntLanes::Native { -1, -1, -1, -1, firstTwo ? 0 : -1, firstTwo ? 0 : -1,
+                                                                   firstTwo ? 0 : -1, firstTwo ? 0 : -1 });
+            std::vector<float> rows (static_cast<size_t> (numLanes * n));
+            lanes.sumRuns (
+                m, positions, 2, n, [&] (int tap, int lane) { return tapRuns[tap == taps[0] ? 0 : 1][lane].data(); },
+                [&] (size_t position) { return values[position].data(); }, keep, rows.data());
+
+            for (int l = 0; l < numLanes; ++l)
+            {
+                std::vector<double> expected (static_cast<size_t> (n), 0.0);
+
+                for (int j = 0; j < 2; ++j)
+                {
+                    const auto& e = m.sampleSlots[static_cast<size_t> (positions[j])];
+                    const auto& x = tapRuns[j][l];
+                    const auto& v = values[positions[j]];
+                    auto memory = reference[j][l];
+                    std::vector<float> clipped (static_cast<size_t> (n));
+
+                    if (e.clipper != ClipperType::none)
+                        clippers::processRun (e.clipper, x.data(), n, memory, e.threshold, clipped.data());
+
+                    for (size_t i = 0; i < x.size(); ++i)
+                        expected[i] += e.clipper == ClipperType::none ? x[i] * v[i] : clipped[i] * e.makeUp * v[i];
+
+                    if (! firstTwo || l < 4)
+                        reference[j][l] = memory;
+                }
+
+                for (int i = 0; i < n; ++i)
+                {
+                    const float got = rows[static_cast<size_t> (numLanes * i + l)];
+                    const double want = expected[static_cast<size_t> (i)];
+
+                    if (std::isfinite (want))
+                        EXPECT_NEAR (got, want, 1e-5 * std::max (1.0, std::abs (want))) << "lane " << l << " sample " << i;
+                    else
+                        EXPECT_FALSE (std::isfinite (got)) << "lane " << l << " sample " << i;
+                }
+            }
+        }
+    }
+}
+#endif
