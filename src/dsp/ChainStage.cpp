@@ -171,8 +171,15 @@ void ChainStage::sumWetTapFeedback (int n, const SlotRuns& values, const MatrixB
     }
 }
 
-// The wet taps reach only into the line as it was before the run.
 void ChainStage::readWetTaps (int n, const StageControls* controls) noexcept
+{
+    runOnTarget<&ChainStage::readWetTapsBody> (this, n, controls);
+}
+
+// The wet taps reach only into the line as it was before the run. A run's delays lie above
+// 0 (its taps reach into the line before it), so where no sample reads cubic the whole run
+// takes the linear reads without a branch a sample.
+void ChainStage::readWetTapsBody (int n, const StageControls* controls) noexcept
 {
     auto& [gL, gR] = tapRun[wetTap];
 
@@ -180,10 +187,27 @@ void ChainStage::readWetTaps (int n, const StageControls* controls) noexcept
         for (std::size_t c = 0; c < 2; ++c)
             tapRun[j][c][0] = taps[j][c];
 
+    std::array<float, maxRun> delays;
+    int cubicReads = 0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        delays[static_cast<std::size_t> (i)] = controls[i].tapB;
+        cubicReads += controls[i].cubic && controls[i].tapB >= 2.0f ? 1 : 0;
+    }
+
+    if (cubicReads == 0)
+        delayLine.readRunAheadLinear (n, delays.data(), gL.data() + 1, gR.data() + 1);
+    else
+        for (int i = 0; i < n; ++i)
+        {
+            const auto s = static_cast<std::size_t> (i);
+            delayLine.readPairAhead (i, controls[i].tapB, controls[i].cubic, gL[s + 1], gR[s + 1]);
+        }
+
     for (int i = 0; i < n; ++i)
     {
         const auto s = static_cast<std::size_t> (i);
-        delayLine.readPairAhead (i, controls[i].tapB, controls[i].cubic, gL[s + 1], gR[s + 1]);
         h[2 * s] = gL[s + 1];
         h[2 * s + 1] = gR[s + 1];
     }

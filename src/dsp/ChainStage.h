@@ -151,6 +151,7 @@ private:
     void processRunBody (float* left, float* right, int numSamples, const StageControls* controls, const StageBlock&,
                          const RampPieces&, FeedbackLanes&, int stageIndex) noexcept;
     void readWetTaps (int numSamples, const StageControls*) noexcept;
+    void readWetTapsBody (int numSamples, const StageControls*) noexcept;
     void shiftWetRun (const float* wetL, const float* wetR, int numSamples) noexcept;
     void finishWetRun (int numSamples, const RunGains&, const SlotRuns* wetSlotValues, const StageBlock&, FeedbackLanes&,
                        int stageIndex) noexcept;

@@ -19,6 +19,7 @@ ORVANE_ALWAYS_INLINE float minOf (float a, float b) noexcept { return std::min (
 ORVANE_ALWAYS_INLINE float maxOf (float a, float b) noexcept { return std::max (a, b); }
 ORVANE_ALWAYS_INLINE float absOf (float x) noexcept { return std::abs (x); }
 ORVANE_ALWAYS_INLINE float toFloat (std::int32_t i) noexcept { return static_cast<float> (i); }
+ORVANE_ALWAYS_INLINE std::int32_t truncated (float x) noexcept { return static_cast<std::int32_t> (x); }
 
 ORVANE_ALWAYS_INLINE std::int32_t bitsOf (float x) noexcept
 {
@@ -114,6 +115,12 @@ ORVANE_ALWAYS_INLINE FloatLanes absOf (FloatLanes x) noexcept { return floatOf (
 ORVANE_ALWAYS_INLINE FloatLanes toFloat (IntLanes i) noexcept
 {
     return FloatLanes (__builtin_convertvector (i.v, FloatLanes::Native));
+}
+
+// toward zero, as a float's conversion to int
+ORVANE_ALWAYS_INLINE IntLanes truncated (FloatLanes x) noexcept
+{
+    return IntLanes (__builtin_convertvector (x.v, IntLanes::Native));
 }
 
 // Lanes in pairs (a stage's left and right): each pair's two lanes swapped.

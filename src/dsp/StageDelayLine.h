@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dsp/ForceInline.h"
+#include "dsp/LaneMath.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -37,6 +40,10 @@ public:
     // valid for delays long enough to reach only samples written before now.
     void readPairAhead (int ahead, float delaySamples, bool cubic, float& left, float& right) const noexcept;
 
+    // n linear reads, sample i as readPairAhead (i, delays[i], false, …) gives it for a delay
+    // above 0, in one loop without branches.
+    void readRunAheadLinear (int n, const float* delays, float* left, float* right) const noexcept;
+
     // n pairs written one after another, as write and advance would each sample; the stored
     // values (non-finite ones as 0), which a tap at zero delay reads, also go to storedLeft
     // and storedRight.
@@ -46,6 +53,22 @@ public:
     void advance() noexcept { writeIndex = writeIndex + 1 == len ? 0 : writeIndex + 1; }
 
 private:
+    // The sample `delay` behind write position w: index i, the one after it i1 and the
+    // fraction f; written once for a float and for vector lanes.
+    template <typename F, typename I>
+    ORVANE_ALWAYS_INLINE void positionOf (I w, F delay, I& i, I& i1, F& f) const noexcept
+    {
+        using lanes::select;
+        const auto length = I (len);
+        const F back = lanes::toFloat (w) - delay;
+        const F p = select (back < F (0.0f), back + lanes::toFloat (length), back);
+        const I at = lanes::truncated (p);
+        const auto inside = at < length;
+        f = select (inside, p - lanes::toFloat (at), F (0.0f));
+        i = select (inside, at, at - length);
+        i1 = select (i + I (1) == length, I (0), i + I (1));
+    }
+
     std::array<std::vector<float>, 2> buffers;
     int len = 0;
     int writeIndex = 0;
@@ -87,6 +110,52 @@ inline void StageDelayLine::readPair (float delay, bool cubic, float& left, floa
     readPairAhead (0, delay, cubic, left, right);
 }
 
+inline void StageDelayLine::readRunAheadLinear (int n, const float* delays, float* left, float* right) const noexcept
+{
+    const float* l = buffers[0].data();
+    const float* r = buffers[1].data();
+    int ahead = 0;
+
+#if ORVANE_HAS_VECTOR_LANES
+    // eight reads at a time: the positions in vectors, the samples gathered lane by lane
+    using lanes::FloatLanes;
+    using lanes::IntLanes;
+    constexpr int width = 8;
+    const IntLanes steps { IntLanes::Native { 0, 1, 2, 3, 4, 5, 6, 7 } };
+
+    for (; ahead + width <= n; ahead += width)
+    {
+        const IntLanes next = IntLanes (writeIndex + ahead) + steps;
+        const IntLanes w = lanes::select (next < IntLanes (len), next, next - IntLanes (len));
+        IntLanes i (0), i1 (0);
+        FloatLanes f;
+        positionOf (w, FloatLanes::load (delays + ahead), i, i1, f);
+        FloatLanes::Native at, after, atR, afterR;
+
+        for (int k = 0; k < width; ++k)
+        {
+            at[k] = l[i.v[k]];
+            after[k] = l[i1.v[k]];
+            atR[k] = r[i.v[k]];
+            afterR[k] = r[i1.v[k]];
+        }
+
+        (FloatLanes (at) + (FloatLanes (after) - FloatLanes (at)) * f).store (left + ahead);
+        (FloatLanes (atR) + (FloatLanes (afterR) - FloatLanes (atR)) * f).store (right + ahead);
+    }
+#endif
+
+    for (; ahead < n; ++ahead)
+    {
+        const int w = writeIndex + ahead < len ? writeIndex + ahead : writeIndex + ahead - len;
+        int i, i1;
+        float f;
+        positionOf<float, int> (w, delays[ahead], i, i1, f);
+        left[ahead] = l[i] + (l[i1] - l[i]) * f;
+        right[ahead] = r[i] + (r[i1] - r[i]) * f;
+    }
+}
+
 inline void StageDelayLine::readPairAhead (int ahead, float delay, bool cubic, float& left, float& right) const noexcept
 {
     const float* l = buffers[0].data();
@@ -100,20 +169,9 @@ inline void StageDelayLine::readPairAhead (int ahead, float delay, bool cubic, f
         return;
     }
 
-    float p = static_cast<float> (w) - delay;
-
-    if (p < 0.0f)
-        p += static_cast<float> (len);
-
-    int i = static_cast<int> (p);
-    float f = 0.0f;
-
-    if (i < len)
-        f = p - static_cast<float> (i);
-    else
-        i -= len;
-
-    const int i1 = i + 1 == len ? 0 : i + 1;
+    int i, i1;
+    float f;
+    positionOf<float, int> (w, delay, i, i1, f);
 
     if (! cubic || delay < 2.0f)
     {

@@ -103,6 +103,44 @@ TEST (StageDelayLine, RunWrittenInOneGoReadsAsSampleBySample)
     }
 }
 
+TEST (StageDelayLine, RunOfLinearReadsAheadReadsAsOneAtATime)
+{
+    // from write positions all round the line, so that runs cross its end, with delays whole
+    // and fractional, short and as long as the line takes; runs of one vector's length and of
+    // lengths either side of it
+    constexpr double rate = 48000.0;
+    StageDelayLine line;
+    line.prepare (rate);
+    const int len = line.length();
+    auto l = EngineFixture::sine (330.0, rate, len, 0.6f), r = EngineFixture::sine (520.0, rate, len, 0.4f);
+    std::vector<float> delays (40), left (40), right (40);
+
+    for (int position = 0; position < len; ++position)
+    {
+        const auto s = static_cast<size_t> (position);
+
+        for (size_t i = 0; i < delays.size(); ++i)
+            delays[i] = static_cast<float> (i + 2) + 0.37f * static_cast<float> ((s + 3 * i) % 5)
+                        + (i % 7 == 0 ? static_cast<float> (line.maxTapDelay() - 50) : 0.0f);
+
+        for (int n : { 1, 7, 8, 9, 40 })
+        {
+            line.readRunAheadLinear (n, delays.data(), left.data(), right.data());
+
+            for (int i = 0; i < n; ++i)
+            {
+                float oneL, oneR;
+                line.readPairAhead (i, delays[static_cast<size_t> (i)], false, oneL, oneR);
+                ASSERT_FLOAT_EQ (left[static_cast<size_t> (i)], oneL) << position << " " << n << " " << i;
+                ASSERT_FLOAT_EQ (right[static_cast<size_t> (i)], oneR) << position << " " << n << " " << i;
+            }
+        }
+
+        line.write (l[s], r[s]);
+        line.advance();
+    }
+}
+
 TEST (DelaySweep, StepFromPlusFiveToMinusFiveGlidesThroughZero)
 {
     EngineFixture f (48000.0, 48);   // 1 ms blocks
