@@ -53,13 +53,7 @@ ORVANE_ALWAYS_INLINE MaskLanes keptLanes (const FeedbackLanes::Inputs& in) noexc
 // threshold then skips the fold's corners and periods, the heaviest part of a sample.
 ORVANE_ALWAYS_INLINE bool withinThreshold (FloatLanes x1, FloatLanes x, float t) noexcept
 {
-    const auto inside = (lanes::absOf (x1) <= t) & (lanes::absOf (x) <= t);
-    std::int32_t all = -1;
-
-    for (int l = 0; l < numLanes; ++l)
-        all &= inside.v[l];
-
-    return all != 0 && t > clippers::thresholdFloor;
+    return lanes::allOf ((lanes::absOf (x1) <= t) & (lanes::absOf (x) <= t)) && t > clippers::thresholdFloor;
 }
 
 template <ClipperType type>

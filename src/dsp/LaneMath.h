@@ -123,6 +123,15 @@ ORVANE_ALWAYS_INLINE IntLanes truncated (FloatLanes x) noexcept
     return IntLanes (__builtin_convertvector (x.v, IntLanes::Native));
 }
 
+// Whether a comparison held in every lane, folded in halves rather than lane by lane.
+ORVANE_ALWAYS_INLINE bool allOf (MaskLanes m) noexcept
+{
+    auto v = m.v & __builtin_shufflevector (m.v, m.v, 4, 5, 6, 7, 0, 1, 2, 3);
+    v = v & __builtin_shufflevector (v, v, 2, 3, 0, 1, 6, 7, 4, 5);
+    v = v & __builtin_shufflevector (v, v, 1, 0, 3, 2, 5, 4, 7, 6);
+    return v[0] != 0;
+}
+
 // Lanes in pairs (a stage's left and right): each pair's two lanes swapped.
 ORVANE_ALWAYS_INLINE FloatLanes pairsSwapped (FloatLanes x) noexcept
 {
