@@ -61,20 +61,16 @@ private:
         return FloatLanes (FloatLanes::Native { p[3], p[3], p[2], p[2], p[1], p[1], p[0], p[0] });
     }
 
-    // each lane's run at its stage's sample
-    static ORVANE_ALWAYS_INLINE FloatLanes gathered (const std::array<const float*, numLanes>& runs,
-                                                     const std::array<int, maxStages>& at) noexcept
+    // each lane's value at its stage's sample at[k]: valueAt (lane, sample)
+    template <typename ValueAt>
+    static ORVANE_ALWAYS_INLINE FloatLanes atStageSamples (ValueAt&& valueAt, const std::array<int, maxStages>& at) noexcept
     {
-        return FloatLanes (FloatLanes::Native { runs[0][at[0]], runs[1][at[0]], runs[2][at[1]], runs[3][at[1]],
-                                                runs[4][at[2]], runs[5][at[2]], runs[6][at[3]], runs[7][at[3]] });
-    }
+        FloatLanes::Native v;
 
-    // each lane's value in a run's rows (numLanes floats a sample) at its stage's sample
-    static ORVANE_ALWAYS_INLINE FloatLanes fromRows (const float* rows, const std::array<int, maxStages>& at) noexcept
-    {
-        const float *r0 = rows + numLanes * at[0], *r1 = rows + numLanes * at[1], *r2 = rows + numLanes * at[2],
-                    *r3 = rows + numLanes * at[3];
-        return FloatLanes (FloatLanes::Native { r0[0], r0[1], r1[2], r1[3], r2[4], r2[5], r3[6], r3[7] });
+        for (int lane = 0; lane < numLanes; ++lane)
+            v[lane] = valueAt (lane, at[static_cast<std::size_t> (lane / 2)]);
+
+        return FloatLanes (v);
     }
 
     // the room either side holds 0, not whatever the stack held: a lane there is never kept,
@@ -184,12 +180,14 @@ inline void FeedbackWavefront::run (const Run& r, FeedbackLanes& feedbackLanes, 
         const auto feedback = feedbackLanes.evaluateLanes (
             m, m.dryTapFeedback.data(), m.numDryTapFeedback, [&dry] (int) { return dry; },
             [&values, t] (int j, std::size_t) { return perStage (values[static_cast<std::size_t> (j)], t); },
-            fromRows (wetSums.data(), at), perStage (gate, t), keep, r.block->dcPole);
+            atStageSamples ([&wetSums] (int lane, int i) { return wetSums[static_cast<std::size_t> (numLanes * i + lane)]; }, at),
+            perStage (gate, t), keep, r.block->dcPole);
 
         const auto input = clippers::finiteOrZero (x + feedback);
         dry = lanes::select (keep, input, dry);
         input.store (rows[static_cast<std::size_t> (t)].data());
-        output = mixed (gathered (outputs, at), input, stereoDelay, perStage (delayLR, t), perStage (delayMS, t));
+        const auto outputTaps = atStageSamples ([&outputs] (int lane, int i) { return outputs[static_cast<std::size_t> (lane)][i]; }, at);
+        output = mixed (outputTaps, input, stereoDelay, perStage (delayLR, t), perStage (delayMS, t));
 
         if (t >= active - 1)
         {
