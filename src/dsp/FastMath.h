@@ -94,25 +94,27 @@ ORVANE_ALWAYS_INLINE T expOf (T x) noexcept
     return e * floatOf ((exponent + 127) * (1 << 23));
 }
 
-// tanh; NaN passes through.
+// tanh; NaN passes through. It sits on the feedback's sample-to-sample path, so it is one
+// odd rational x·P(x²)/Q(x²), a minimax fit of tanh(√z)/√z over z in [0, 81] (relative error
+// 2·10⁻⁸ before rounding), with both polynomials in Estrin's form: about half the latency of
+// the exponential form 1 − 2/(e^2x + 1) it replaced, and as close to the library.
 template <typename T>
 ORVANE_ALWAYS_INLINE T tanhOf (T x) noexcept
 {
     using detail::select;
-    constexpr float seriesBelow = 0.625f;
-    constexpr float saturatedAbove = 9.0f;   // 1 − tanh is below float resolution there
+    constexpr float saturatedFrom = 9.0f;   // 1 − tanh is below float resolution there
 
     const T a = select (x < 0.0f, -x, x);
     const T z = x * x;
-    const T p = detail::polynomial (z, { -5.70498872745e-3f, 2.06390887954e-2f, -5.37397155531e-2f, 1.33314422036e-1f,
-                                         -3.33332819422e-1f });
-    const T small = p * z * x + x;
+    const T z2 = z * z;
+    const T p = (9.999999794482e-01f + 1.338102521148e-01f * z)
+                + z2 * ((3.495587658040e-03f + 2.060907583736e-05f * z) + 1.335465443996e-08f * z2);
+    const T q = (1.0f + 4.671434080200e-01f * z)
+                + z2 * ((2.587698031735e-02f + 3.285634107851e-04f * z) + 7.776555026022e-07f * z2);
+    const T inside = x * p / q;
+    const T saturated = select (x < 0.0f, T (-1.0f), T (1.0f));
 
-    const T clamped = select (a < saturatedAbove, a, T (saturatedAbove));
-    const T large = select (a < saturatedAbove, 1.0f - 2.0f / (expOf (2.0f * clamped) + 1.0f), T (1.0f));
-    const T signedLarge = select (x < 0.0f, -large, large);
-
-    return select (a < seriesBelow, small, select (a >= seriesBelow, signedLarge, x));
+    return select (a < saturatedFrom, inside, select (a >= saturatedFrom, saturated, x));
 }
 
 // Natural logarithm of a positive normal x.

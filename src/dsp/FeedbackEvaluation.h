@@ -56,15 +56,18 @@ ORVANE_ALWAYS_INLINE bool withinThreshold (FloatLanes x1, FloatLanes x, float t)
     return lanes::allOf ((lanes::absOf (x1) <= t) & (lanes::absOf (x) <= t)) && t > clippers::thresholdFloor;
 }
 
+// The slot's mean times `scale`, added to `sum`. Within the threshold the mean is the middle
+// of the inputs, and its half goes into the scale, which waits for nothing: from the new input
+// the sample's chain is then an add and a multiply-add.
 template <ClipperType type>
-ORVANE_ALWAYS_INLINE FloatLanes meanOf (FloatLanes x1, FloatLanes x, float t) noexcept
+ORVANE_ALWAYS_INLINE void addMean (FloatLanes x1, FloatLanes x, float t, FloatLanes scale, FloatLanes& sum) noexcept
 {
     constexpr bool linearInside = type == ClipperType::foldback || type == ClipperType::hardClip;
 
     if (linearInside && withinThreshold (x1, x, t))
-        return 0.5f * (x + x1);
-
-    return clippers::meanOf<type> (x1, x, FloatLanes (t));
+        sum += (x + x1) * (0.5f * scale);
+    else
+        sum += clippers::meanOf<type> (x1, x, FloatLanes (t)) * scale;
 }
 
 template <ClipperType type>
@@ -74,7 +77,7 @@ ORVANE_ALWAYS_INLINE void addClipped (FloatLanes x, Memories& memory, float t, f
     // a memory is a trivially copyable float, eight of them one vector
     FloatLanes x1;
     std::memcpy (&x1.v, static_cast<const void*> (memory.data()), sizeof (x1.v));
-    sum += meanOf<type> (x1, x, t) * makeUp * value;
+    addMean<type> (x1, x, t, value * makeUp, sum);
     const auto next = lanes::select (keep, clippers::finiteOrZero (x), x1);
     std::memcpy (static_cast<void*> (memory.data()), &next.v, sizeof (next.v));
 }
@@ -138,19 +141,21 @@ ORVANE_ALWAYS_INLINE FloatLanes addRun (const std::array<const float*, numLanes>
     return x1;
 }
 
-// tanh, the DC blocker and the gate; a non-finite sum resets the DC blocker and feeds back
-// nothing for the sample
+// tanh, the DC blocker and the gate, added to `onto`; a non-finite sum resets the DC blocker
+// and adds nothing for the sample. The blocker's part that does not wait for tanh is formed
+// first, so that after tanh the sample's chain is one multiply-add and the checks.
 ORVANE_ALWAYS_INLINE FloatLanes blockAndGate (FloatLanes sum, FloatLanes gate, MaskLanes keep, float dcPole, Lanes& dcX1,
-                                              Lanes& dcY1) noexcept
+                                              Lanes& dcY1, FloatLanes onto) noexcept
 {
     const auto zero = FloatLanes (0.0f);
     const auto x1 = loadLanes (dcX1), y1 = loadLanes (dcY1);
+    const auto held = dcPole * y1 - x1;
     const auto f = fastmath::tanhOf (sum);
-    const auto y = dcPole * y1 + (f - x1);
+    const auto y = f + held;
     const auto finite = lanes::absOf (y) <= FLT_MAX;
     lanes::select (keep, lanes::select (finite, f, zero), x1).store (dcX1.data());
     lanes::select (keep, lanes::select (finite, y, zero), y1).store (dcY1.data());
-    return lanes::select (finite, y, zero) * gate;
+    return lanes::select (finite, f * gate + (held * gate + onto), onto);
 }
 #else
 template <ClipperType type>
@@ -216,7 +221,7 @@ ORVANE_ALWAYS_INLINE void FeedbackLanes::evaluateInPlace (const MatrixBlock& m, 
     auto sum = loadLanes (in.base);
     addSlots (m, first, numFirst, tapOf, valueOf, keep, memories, sum);
     addSlots (m, second, numSecond, tapOf, valueOf, keep, memories, sum);
-    blockAndGate (sum, loadLanes (in.gate), keep, dcPole, dcX1, dcY1).store (feedback.data());
+    blockAndGate (sum, loadLanes (in.gate), keep, dcPole, dcX1, dcY1, FloatLanes (0.0f)).store (feedback.data());
 #else
     Lanes sum = in.base;
     addSlots (m, first, numFirst, in, memories, sum);
@@ -242,11 +247,12 @@ template <typename TapOf, typename ValueOf>
 ORVANE_ALWAYS_INLINE lanes::FloatLanes FeedbackLanes::evaluateLanes (const MatrixBlock& m, const int* positions, int count,
                                                                      TapOf&& tapOf, ValueOf&& valueOf,
                                                                      lanes::FloatLanes base, lanes::FloatLanes gate,
-                                                                     lanes::MaskLanes keep, float dcPole) noexcept
+                                                                     lanes::MaskLanes keep, float dcPole,
+                                                                     lanes::FloatLanes onto) noexcept
 {
     using namespace feedbackdetail;
     addSlots (m, positions, count, tapOf, valueOf, keep, memories, base);
-    return blockAndGate (base, gate, keep, dcPole, dcX1, dcY1);
+    return blockAndGate (base, gate, keep, dcPole, dcX1, dcY1, onto);
 }
 
 template <typename RunOf, typename ValuesOf>

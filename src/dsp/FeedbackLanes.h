@@ -45,14 +45,14 @@ public:
                                  int numSecond, const Inputs&, float dcPole, Lanes& feedback) noexcept;
 
 #if ORVANE_HAS_VECTOR_LANES
-    // The feedback of the slots at `positions` from lanes already in vectors, for a caller that
-    // keeps its lanes there from sample to sample: a slot reads its tap as tapOf (tap) and its
-    // value as valueOf (j, position) for the j-th position; only the lanes in `keep` keep
-    // their new state (defined in dsp/FeedbackEvaluation.h).
+    // The feedback of the slots at `positions` added to `onto`, from lanes already in vectors,
+    // for a caller that keeps its lanes there from sample to sample: a slot reads its tap as
+    // tapOf (tap) and its value as valueOf (j, position) for the j-th position; only the lanes
+    // in `keep` keep their new state (defined in dsp/FeedbackEvaluation.h).
     template <typename TapOf, typename ValueOf>
     inline lanes::FloatLanes evaluateLanes (const MatrixBlock&, const int* positions, int count, TapOf&& tapOf,
                                             ValueOf&& valueOf, lanes::FloatLanes base, lanes::FloatLanes gate,
-                                            lanes::MaskLanes keep, float dcPole) noexcept;
+                                            lanes::MaskLanes keep, float dcPole, lanes::FloatLanes onto) noexcept;
 
     // The wet-tap slots at `positions` over a run, every lane at once: the taps a stage's slots
     // read are known for its whole run before the run's samples go through its line. Sample i
