@@ -6,6 +6,7 @@
 #include "dsp/LaneMath.h"
 
 #include <algorithm>
+#include <array>
 
 namespace orvane
 {
@@ -21,20 +22,35 @@ void StaggeredBanks::begin (const std::array<AllpassBank*, maxBanks>& b, int n, 
 namespace
 {
 // One coefficient's sequence, as SectionRamp's value after a number of steps: the ramp's
-// end from its last step on, before it start plus increment times steps. Each place of the
-// sequence works out its own value, latest first and each twice, in one loop that vectorises.
+// end from its last step on, before it start plus increment times steps. The samples' values
+// are worked out once, in a loop that vectorises, and then laid out latest first and each
+// twice, the last and the first held through the padding after and before them.
 ORVANE_ALWAYS_INLINE void fillSequence (float* sequence, int n, int padding, int remaining, float start, float increment,
-                          float target) noexcept
+                                        float target) noexcept
 {
     const float end = remaining > 0 ? target : start;
-    const int total = n + 2 * padding;
+    std::array<float, StaggeredBanks::maxSamples> values;
 
-    for (int place = 0; place < 2 * total; ++place)
+    for (int i = 0; i < n; ++i)
     {
-        const int index = total - 1 - place / 2;
-        const int steps = std::clamp (index - padding, 0, n - 1) + 1;
-        sequence[place] = steps >= remaining ? end : start + increment * static_cast<float> (steps);
+        const int steps = i + 1;
+        values[static_cast<std::size_t> (i)] = steps >= remaining ? end : start + increment * static_cast<float> (steps);
     }
+
+    const auto hold = [&sequence] (float v)
+    {
+        sequence[0] = sequence[1] = v;
+        sequence += 2;
+    };
+
+    for (int k = 0; k < padding; ++k)
+        hold (values[static_cast<std::size_t> (n - 1)]);
+
+    for (int i = n - 1; i >= 0; --i)
+        hold (values[static_cast<std::size_t> (i)]);
+
+    for (int k = 0; k < padding; ++k)
+        hold (values[0]);
 }
 } // namespace
 
