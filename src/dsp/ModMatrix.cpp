@@ -1,5 +1,6 @@
 #include "dsp/ModMatrix.h"
 
+#include "dsp/InstructionSet.h"
 #include "dsp/PortableMath.h"
 
 #include <algorithm>
@@ -254,6 +255,11 @@ void ModMatrix::beginBlock (const MatrixParams& p, int n, const MatrixTransport&
 
 void ModMatrix::processSample (const MatrixBlock& block, float* values, float& lrSum, float& msSum) noexcept
 {
+    runOnTarget<&ModMatrix::processSampleBody> (this, block, values, lrSum, msSum);
+}
+
+void ModMatrix::processSampleBody (const MatrixBlock& block, float* values, float& lrSum, float& msSum) noexcept
+{
     float lr = 0.0f, ms = 0.0f;
 
     for (int k = 0; k < block.numSampleSlots; ++k)
@@ -293,6 +299,11 @@ void ModMatrix::processSample (const MatrixBlock& block, float* values, float& l
 }
 
 void ModMatrix::processRun (const MatrixBlock& block, int count, SlotValues* values, float* lrSums, float* msSums) noexcept
+{
+    runOnTarget<&ModMatrix::processRunBody> (this, block, count, values, lrSums, msSums);
+}
+
+void ModMatrix::processRunBody (const MatrixBlock& block, int count, SlotValues* values, float* lrSums, float* msSums) noexcept
 {
     for (int from = 0; from < count; from += stretch)
         processStretch (block, std::min (stretch, count - from), values + from, lrSums + from, msSums + from);

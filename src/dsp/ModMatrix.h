@@ -116,6 +116,8 @@ private:
     // their chains overlap.
     static constexpr int stretch = 64;
     static constexpr int lanes = 4;
+    void processSampleBody (const MatrixBlock&, float* values, float& lrSum, float& msSum) noexcept;
+    void processRunBody (const MatrixBlock&, int count, SlotValues* values, float* lrSums, float* msSums) noexcept;
     void processStretch (const MatrixBlock&, int count, SlotValues* values, float* lrSums, float* msSums) noexcept;
     void advancePhases (const MatrixBlock&, int count) noexcept;
     void drawInSampleOrder (const MatrixBlock&) noexcept;
