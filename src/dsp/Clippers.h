@@ -90,6 +90,14 @@ namespace clippers
 
         template <typename T>
         ORVANE_ALWAYS_INLINE auto nearlySame (T x1, T x) noexcept { return absOf (x - x1) < sameInputBelow; }
+
+        // a / b where `first` holds, else c / d: the quotients a lane does not keep are never
+        // formed, so that one division serves both (a clipper's run is bound by its divisions)
+        template <typename T, typename M>
+        ORVANE_ALWAYS_INLINE T quotient (M first, T a, T b, T c, T d) noexcept
+        {
+            return select (first, a, c) / select (first, b, d);
+        }
     } // namespace detail
 
     inline float curve (ClipperType type, float x, float t) noexcept
@@ -148,8 +156,9 @@ namespace clippers
     ORVANE_ALWAYS_INLINE T meanSaturate (T x1, T x, T t) noexcept
     {
         using namespace detail;
-        const T mean = saturateDifference (absOf (x1), absOf (x), t) / (x - x1);
-        const T result = select (nearlySame (x1, x), saturate (T (0.5f * (x + x1)), t), mean);
+        const T mid = 0.5f * (x + x1);
+        const T result = quotient (nearlySame (x1, x), t * mid, absOf (mid) + t,
+                                   saturateDifference (absOf (x1), absOf (x), t), x - x1);
         return select (t <= thresholdFloor, T (0.0f), result);
     }
 
@@ -175,8 +184,8 @@ namespace clippers
         const T lead = select (oneSide, tau * (q - p), tau * q);
         const T tail = select (oneSide, T (0.0f), tau1 * p - tau1 * tau1 * logP);
         const T difference = (lead - tau * tau * logQ) - tail;
-        const T mid = 0.5f * (x + x1);
-        const T result = select (nearlySame (x1, x), saturate (mid, tubeThreshold (mid, t)), difference / (x - x1));
+        const T mid = 0.5f * (x + x1), tauMid = tubeThreshold (mid, t);
+        const T result = quotient (nearlySame (x1, x), tauMid * mid, absOf (mid) + tauMid, difference, x - x1);
         return select (t <= thresholdFloor, T (0.0f), result);
     }
 
