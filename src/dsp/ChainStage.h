@@ -204,7 +204,89 @@ private:
     std::array<float, 8 * maxRun> lanesRun {};   // up to four stages' h side by side
 };
 
-// Inline: the feedback run calls these once a stage and sample, on the chain's serial path.
+// Inline: the feedback run and the staggered stages call these once a stage and sample, on
+// the chain's serial path, from the engine's per-target body.
+inline void ChainStage::writeAndReadTaps (float inL, float inR, const StageControls& c, float* tapA, float* tapB) noexcept
+{
+    delayLine.write (inL, inR);
+    delayLine.readPair (c.tapA, c.cubic, tapA[0], tapA[1]);
+    delayLine.readPair (c.tapB, c.cubic, tapB[0], tapB[1]);
+    delayLine.advance();
+}
+
+inline ChainStage::Outputs ChainStage::notchAndPeak (float hl, float hr, const float* g, float notchGain, float peakGain,
+                                                     float lr, float ms, bool phaser) noexcept
+{
+    Outputs o;
+    o.notch[0] = (hl + g[0]) * 0.5f * notchGain;
+    o.notch[1] = (hr + g[1]) * 0.5f * notchGain;
+    o.peak[0] = (hl - g[0]) * 0.5f * peakGain;
+    o.peak[1] = (hr - g[1]) * 0.5f * peakGain;
+    o.out[0] = o.notch[0] + o.peak[0];
+    o.out[1] = o.notch[1] + o.peak[1];
+
+    if (phaser)
+    {
+        const float l = (1.0f + lr) * o.peak[0] + (1.0f - lr) * o.notch[0];
+        const float r = (1.0f - lr) * o.peak[1] + (1.0f + lr) * o.notch[1];
+        const float mid = (l + r) * 0.5f;
+        const float side = ((o.notch[0] + o.notch[1]) * 0.5f - (o.peak[0] + o.peak[1]) * 0.5f) * (ms * 0.5f) + (l - r) * 0.5f;
+        o.out[0] = mid + side;
+        o.out[1] = mid - side;
+    }
+
+    return o;
+}
+
+inline void ChainStage::storeTaps (const float* a, const float* wet, const Outputs& o) noexcept
+{
+    taps[0] = { a[0], a[1] };
+    taps[1] = { wet[0], wet[1] };
+    taps[2] = { o.notch[0], o.notch[1] };
+    taps[3] = { o.peak[0], o.peak[1] };
+    taps[4] = { o.out[0], o.out[1] };
+}
+
+inline void ChainStage::processSample (float& left, float& right, float feedbackL, float feedbackR, const StageControls& c,
+                                       const StageBlock& b, const SectionRamp& ramp) noexcept
+{
+    float bankSample[2];
+    beginSample (left, right, feedbackL, feedbackR, c, bankSample);
+    bank.processSample (bankSample[0], bankSample[1], ramp);
+    finishSample (left, right, bankSample, c, b);
+}
+
+inline void ChainStage::beginSample (float left, float right, float feedbackL, float feedbackR, const StageControls& c,
+                                     float* bankInput) noexcept
+{
+    auto& p = pending;
+    writeAndReadTaps (left + feedbackL, right + feedbackR, c, p.a, p.wet);
+
+    p.shifterFirst = shiftsFirst();
+    p.g[0] = p.wet[0];
+    p.g[1] = p.wet[1];
+
+    if (p.shifterFirst)
+        freqShifter.processSampleInPlace (p.g[0], p.g[1]);
+
+    bankInput[0] = p.g[0];
+    bankInput[1] = p.g[1];
+}
+
+inline void ChainStage::finishSample (float& left, float& right, const float* bankOutput, const StageControls& c,
+                                      const StageBlock& b) noexcept
+{
+    const auto& p = pending;
+    auto o = notchAndPeak (bankOutput[0], bankOutput[1], p.g, c, b.stereo && b.matrix->anyStereo);
+
+    if (! p.shifterFirst && freqShifter.isActive())
+        freqShifter.processSampleInPlace (o.out[0], o.out[1]);
+
+    storeTaps (p.a, p.wet, o);
+    mixOutput (left, right, o.out, p.a, c, b);
+}
+
+
 inline void ChainStage::mixOutput (float& left, float& right, const float* out, const float* a, const StageControls& c,
                                    const StageBlock& b) noexcept
 {

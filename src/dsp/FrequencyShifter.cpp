@@ -12,16 +12,6 @@ namespace orvane
 namespace
 {
 constexpr double degreesToRadians = dspmath::pi / 180.0;
-
-inline void rotate (double& c, double& s, double rc, double rs) noexcept
-{
-    const double nc = c * rc - s * rs;
-    const double ns = s * rc + c * rs;
-    // one Newton step toward magnitude 1 keeps the oscillator from drifting
-    const double k = 1.5 - (nc * nc + ns * ns) * 0.5;
-    c = nc * k;
-    s = ns * k;
-}
 } // namespace
 
 void FrequencyShifter::prepare (double sr) noexcept
@@ -221,56 +211,6 @@ inline void FrequencyShifter::hilbertTwo (const float* left, const float* right,
     hilbert.processTwo (inL, inR, out);
 }
 
-inline void FrequencyShifter::processOne (float& left, float& right) noexcept
-{
-    double xl = left, xr = right;
-
-    // without feedback the loop through the last output is skipped altogether, so successive
-    // samples do not wait on each other
-    if (feedback != 0.0)
-    {
-        xl += feedback * prevLeft;
-        xr += feedback * prevRight;
-    }
-
-    xl = dspmath::clampd (xl, -inputLimit, inputLimit);
-    xr = dspmath::clampd (xr, -inputLimit, inputLimit);
-
-    double reL, imL, reR, imR;
-    hilbert.process (xl, xr, reL, imL, reR, imR);
-    combine (left, right, reL, imL, reR, imR);
-}
-
-// Everything after the Hilbert pair: oscillators, offsets, the shifted pair, width and fade.
-inline void FrequencyShifter::combine (float& left, float& right, double reL, double imL, double reR, double imR) noexcept
-{
-    // a shift of 0 Hz leaves the oscillators where they are
-    if (rotLeft.s != 0.0 || rotLeft.c != 1.0)
-        rotate (oscLeft.c, oscLeft.s, rotLeft.c, rotLeft.s);
-
-    if (rotRight.s != 0.0 || rotRight.c != 1.0)
-        rotate (oscRight.c, oscRight.s, rotRight.c, rotRight.s);
-
-    if (offsetCounter > 0)
-    {
-        offsetLeft.c += offsetIncLeft.c;
-        offsetLeft.s += offsetIncLeft.s;
-        offsetRight.c += offsetIncRight.c;
-        offsetRight.s += offsetIncRight.s;
-
-        // land on the targets exactly: a ramp's sum misses them by rounding, which would set
-        // off another ramp at the next block, and another, and keep the run forms off their
-        // fastest path for good
-        if (--offsetCounter == 0)
-        {
-            offsetLeft = offsetTargetLeft;
-            offsetRight = offsetTargetRight;
-        }
-    }
-
-    mixShifted (left, right, reL, imL, reR, imR, oscLeft, oscRight);
-}
-
 // The oscillators' values of `count` samples, as rotating them sample by sample gives them up
 // to rounding: four chains, each stepping four samples at once, instead of one chain whose
 // every step waits on the last.
@@ -306,24 +246,4 @@ void FrequencyShifter::oscillatorRun (const Rotor& start, const Rotor& rotation,
         }
 }
 
-inline void FrequencyShifter::mixShifted (float& left, float& right, double reL, double imL, double reR, double imR,
-                                          const Rotor& oscL, const Rotor& oscR) noexcept
-{
-    const double cl = oscL.c * offsetLeft.c - oscL.s * offsetLeft.s;
-    const double sl = oscL.s * offsetLeft.c + oscL.c * offsetLeft.s;
-    const double cr = oscR.c * offsetRight.c - oscR.s * offsetRight.s;
-    const double sr = oscR.s * offsetRight.c + oscR.c * offsetRight.s;
-
-    const double yl = cl * reL - sl * imL;
-    const double yr = cr * reR - sr * imR;
-    prevLeft = yl;
-    prevRight = yr;
-
-    gain += dspmath::clampd (static_cast<double> (target) - gain, -step, step);
-
-    const double mid = (yl + yr) * 0.5;
-    const double side = (yl - yr) * 0.5 * width;
-    left = static_cast<float> (left + (mid + side - left) * gain);
-    right = static_cast<float> (right + (mid - side - right) * gain);
-}
 } // namespace orvane

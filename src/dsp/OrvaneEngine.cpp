@@ -502,7 +502,7 @@ void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexc
             in.slotValues.fill (signals.slotValues[s].data());
             in.gate.fill (c.gate);
             in.endLane = FeedbackLanes::laneOf (active, 0);
-            feedbackLanes.evaluate (m, m.wetTapFeedback.data(), m.numWetTapFeedback, m.dryTapFeedback.data(),
+            feedbackLanes.evaluateInPlace (m, m.wetTapFeedback.data(), m.numWetTapFeedback, m.dryTapFeedback.data(),
                                     m.numDryTapFeedback, in, b.stage.dcPole, feedback);
         }
 
@@ -566,7 +566,7 @@ void OrvaneEngine::runStagesStaggered (int from, int count, BlockState& b) noexc
 
             in.beginLane = FeedbackLanes::laneOf (lo, 0);
             in.endLane = FeedbackLanes::laneOf (hi + 1, 0);
-            feedbackLanes.evaluate (m, m.wetTapFeedback.data(), m.numWetTapFeedback, m.dryTapFeedback.data(),
+            feedbackLanes.evaluateInPlace (m, m.wetTapFeedback.data(), m.numWetTapFeedback, m.dryTapFeedback.data(),
                                     m.numDryTapFeedback, in, b.stage.dcPole, feedback);
         }
 
