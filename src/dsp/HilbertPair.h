@@ -29,8 +29,15 @@ inline constexpr std::array<double, 4> squared (const std::array<double, 4>& a)
 #if defined(__GNUC__)
 typedef double Double4 __attribute__ ((vector_size (32)));
 
-inline Double4 load (const double* v) noexcept { return Double4 { v[0], v[1], v[2], v[3] }; }
-inline void store (double* v, Double4 x) noexcept { v[0] = x[0]; v[1] = x[1]; v[2] = x[2]; v[3] = x[3]; }
+// whole vectors: lane by lane, a section's memories went through four scalar moves each way
+inline Double4 load (const double* v) noexcept
+{
+    Double4 x;
+    __builtin_memcpy (&x, v, sizeof (x));
+    return x;
+}
+
+inline void store (double* v, Double4 x) noexcept { __builtin_memcpy (v, &x, sizeof (x)); }
 #endif
 } // namespace hilbertdetail
 
