@@ -68,6 +68,7 @@ struct OrvaneEngine::BlockState
     bool perSample = false;
     bool referenceOnly = false;   // every chunk goes sample by sample, whichever faster path fits
     bool clipOn = true;
+    int total = 1;   // the block's samples, at least 1, for the sweep's interpolation
     float stageLimit = 4.0f;
     float maxTap = 0.0f;
     float clipMeter = 0.0f;
@@ -331,12 +332,12 @@ int OrvaneEngine::feedbackRunLength (int from, int count) const noexcept
 
 // Feedback runs wherever the wet tap is long enough for one, the samples between them one by
 // one, on a wavefront of the stages where more than one runs.
-void OrvaneEngine::runStagesWithFeedback (int count, BlockState& b) noexcept
+void OrvaneEngine::runStagesWithFeedbackOver (int begin, int count, BlockState& b) noexcept
 {
     const auto startsRun = [this, count] (int at)
     { return feedbackRunLength (at, std::min (count, at + minFeedbackRun)) >= minFeedbackRun; };
 
-    for (int from = 0; from < count;)
+    for (int from = begin; from < count;)
     {
         if (startsRun (from))
         {
@@ -884,14 +885,34 @@ void OrvaneEngine::renderChunk (float* const* channels, int numChannels, int fro
     prepareControls (count, p, b);
     readInputs (channels, numChannels, from, count);
 
-    if (! b.perSample)
-        runStagesInRuns (count, b);
-    else if (! chainFade.isPending() && ! b.referenceOnly)
-        runStagesWithFeedback (count, b);
+    if (b.perSample)
+        runStagesSampleWise (from, count, b);
     else
-        runStagesPerSample (0, count, b);
+        runStagesInRuns (count, b);
 
     finishOutput (channels, numChannels, from, count, b);
+}
+
+// The stages of a chunk that starts `from` samples into the block, sample by sample or in
+// feedback runs. They take a moving sweep's 32-sample pieces one after another, each on its
+// own ramp, while the controls and the output around them take the whole chunk at once.
+void OrvaneEngine::runStagesSampleWise (int from, int count, BlockState& b) noexcept
+{
+    const int piece = b.sweepChanged ? chunk : count;
+
+    for (int begin = 0; begin < count; begin += piece)
+    {
+        const int end = std::min (begin + piece, count);
+
+        if (b.sweepChanged)
+            publishGeometry (plan.interpolated (static_cast<float> (from + end) / static_cast<float> (b.total)),
+                             end - begin);
+
+        if (! chainFade.isPending() && ! b.referenceOnly)
+            runStagesWithFeedbackOver (begin, end, b);
+        else
+            runStagesPerSample (begin, end - begin, b);
+    }
 }
 
 void OrvaneEngine::process (float* const* channels, int numChannels, int n, const BlockParams& p,
@@ -947,27 +968,19 @@ void OrvaneEngine::process (float* const* channels, int numChannels, int n, cons
     b.referenceOnly = forcePerSample;
     b.perSample = b.referenceOnly || matrixBlock.anyFeedback || chainFade.isPending();
 
-    const int total = std::max (n, 1);
+    b.total = std::max (n, 1);
 
     // A moving sweep is recomputed every 32 samples. A settled one ramps over the first 32
-    // samples at most, after which longer runs spread each run's fixed costs further. Without
-    // feedback the stages take a moving sweep's pieces in one longer run too.
-    const bool sweepInPieces = b.sweepChanged && ! b.perSample;
-
+    // samples at most, after which longer runs spread each run's fixed costs further. A moving
+    // sweep's pieces go into longer runs too: without feedback the stages take them in one
+    // run, with feedback one after another (runStagesSampleWise).
     for (int from = 0; from < n;)
     {
-        const bool shortRun = (b.sweepChanged && ! sweepInPieces) || (from == 0 && ! b.sweepChanged);
+        const bool shortRun = from == 0 && ! b.sweepChanged;
         const int to = std::min (from + (shortRun ? chunk : maxRun), n);
 
-        if (sweepInPieces)
-        {
-            publishPieces (from, to, total);
-        }
-        else if (b.sweepChanged)
-        {
-            const int end = std::min (from + chunk, total);
-            publishGeometry (plan.interpolated (static_cast<float> (end) / static_cast<float> (total)), end - from);
-        }
+        if (b.sweepChanged && ! b.perSample)
+            publishPieces (from, to, b.total);
 
         runOnTarget<&OrvaneEngine::renderChunk> (this, channels, numChannels, from, to, p, b);
         from = to;

@@ -94,7 +94,8 @@ private:
     void readInputs (float* const* channels, int numChannels, int from, int count) noexcept;
     void finishOutput (float* const* channels, int numChannels, int from, int count, BlockState&) noexcept;
     void runStagesPerSample (int from, int count, BlockState&) noexcept;
-    void runStagesWithFeedback (int count, BlockState&) noexcept;
+    void runStagesSampleWise (int from, int count, BlockState&) noexcept;
+    void runStagesWithFeedbackOver (int begin, int end, BlockState&) noexcept;
     void runStagesWithFeedback (int from, int count, BlockState&) noexcept;
     int feedbackRunLength (int from, int count) const noexcept;
     void runStagesStaggered (int from, int count, BlockState&) noexcept;
