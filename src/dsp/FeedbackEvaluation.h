@@ -3,6 +3,7 @@
 #include "dsp/FastMath.h"
 #include "dsp/FeedbackLanes.h"
 #include "dsp/ForceInline.h"
+#include "dsp/InstructionSet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,33 +110,97 @@ ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, 
     }
 }
 
-// One slot's contribution to a run's rows, sample after sample with all lanes at once; from
-// the clipper's memory x1, and hands back its memory after the run. As in the stages' own
-// run-wise slots (clippers::processRun), the means take no middle's shortcut.
-template <ClipperType type>
-ORVANE_ALWAYS_INLINE FloatLanes addRun (const std::array<const float*, numLanes>& run, const float* values, int n,
-                                        FloatLanes x1, float t, float makeUp, float* rows) noexcept
+// A tap's run in rows, lane l of sample i at rows[numLanes * i + l] from each lane's own run:
+// eight samples of the eight lanes at a time through one transposition rather than a lane at
+// a time.
+template <typename RunOf>
+ORVANE_ALWAYS_INLINE void tapRows (RunOf&& runOf, int tap, int n, float* rows) noexcept
 {
-    const auto threshold = FloatLanes (t);
+    std::array<const float*, numLanes> run;
 
-    for (int i = 0; i < n; ++i)
+    for (int l = 0; l < numLanes; ++l)
+        run[static_cast<std::size_t> (l)] = runOf (tap, l);
+
+    int i = 0;
+
+    for (; i + numLanes <= n; i += numLanes)
     {
-        const auto s = static_cast<std::size_t> (i);
-        const FloatLanes x (FloatLanes::Native { run[0][s], run[1][s], run[2][s], run[3][s], run[4][s], run[5][s],
-                                                 run[6][s], run[7][s] });
-        auto sum = FloatLanes::load (rows + numLanes * s);
+        FloatLanes block[numLanes];
+
+        for (int l = 0; l < numLanes; ++l)
+            block[l] = FloatLanes::load (run[static_cast<std::size_t> (l)] + i);
+
+        lanes::transpose (block);
+
+        for (int k = 0; k < numLanes; ++k)
+            block[k].store (rows + numLanes * (i + k));
+    }
+
+    for (; i < n; ++i)
+        for (int l = 0; l < numLanes; ++l)
+            rows[numLanes * i + l] = run[static_cast<std::size_t> (l)][i];
+}
+
+// One slot's contribution to a run's sums, from its tap's rows and its clipper's memory x1;
+// hands back the clipper's memory after the run. A sample's mean waits only on its own input
+// and the one before, so with `pairs` two samples take sixteen lanes at once, which halves
+// the slot's work where the registers are that wide. (Where they are not, the compiler splits
+// the selects of sixteen lanes lane by lane.) As in the stages' own run-wise slots
+// (clippers::processRun), the means take no middle's shortcut.
+template <ClipperType type, bool pairs>
+ORVANE_ALWAYS_INLINE FloatLanes addRun (const float* rows, const float* values, int n, FloatLanes x1, float t,
+                                        float makeUp, float* sums) noexcept
+{
+    using Pair = lanes::FloatLanesOf<2 * numLanes>;
+    const auto one = [&] (FloatLanes before, FloatLanes x, int i)
+    {
+        auto sum = FloatLanes::load (sums + numLanes * i);
 
         if constexpr (type == ClipperType::none)
-        {
-            sum += x * values[s];
-        }
+            sum += x * values[i];
         else
-        {
-            sum += clippers::meanOf<type> (x1, x, threshold) * makeUp * values[s];
-            x1 = clippers::finiteOrZero (x);
-        }
+            sum += clippers::meanOf<type> (before, x, FloatLanes (t)) * makeUp * values[i];
 
-        sum.store (rows + numLanes * s);
+        sum.store (sums + numLanes * i);
+    };
+
+    int i = 0;
+
+    for (; pairs && i + 2 <= n; i += 2)
+    {
+        const auto x = Pair::load (rows + numLanes * i);
+        const auto before = i == 0 ? lanes::joined (x1, clippers::finiteOrZero (FloatLanes::load (rows)))
+                                   : clippers::finiteOrZero (Pair::load (rows + numLanes * (i - 1)));
+        const auto v = lanes::joined (FloatLanes (values[i]), FloatLanes (values[i + 1]));
+        auto sum = Pair::load (sums + numLanes * i);
+
+        if constexpr (type == ClipperType::none)
+            sum += x * v;
+        else
+            sum += clippers::meanOf<type> (before, x, Pair (t)) * makeUp * v;
+
+        sum.store (sums + numLanes * i);
+    }
+
+    for (; i < n; ++i)
+        one (i == 0 ? x1 : clippers::finiteOrZero (FloatLanes::load (rows + numLanes * (i - 1))),
+             FloatLanes::load (rows + numLanes * i), i);
+
+    return n > 0 ? clippers::finiteOrZero (FloatLanes::load (rows + numLanes * (n - 1))) : x1;
+}
+
+// addRun for the slot's clipper; a slot without one keeps its memory as it is
+template <bool pairs>
+ORVANE_ALWAYS_INLINE FloatLanes addRunOf (const SampleSlot& e, const float* rows, const float* values, int n, FloatLanes x1,
+                                          float* sums) noexcept
+{
+    switch (e.clipper)
+    {
+        case ClipperType::none:     addRun<ClipperType::none, pairs> (rows, values, n, x1, e.threshold, e.makeUp, sums); break;
+        case ClipperType::foldback: return addRun<ClipperType::foldback, pairs> (rows, values, n, x1, e.threshold, e.makeUp, sums);
+        case ClipperType::hardClip: return addRun<ClipperType::hardClip, pairs> (rows, values, n, x1, e.threshold, e.makeUp, sums);
+        case ClipperType::saturate: return addRun<ClipperType::saturate, pairs> (rows, values, n, x1, e.threshold, e.makeUp, sums);
+        case ClipperType::tube:     return addRun<ClipperType::tube, pairs> (rows, values, n, x1, e.threshold, e.makeUp, sums);
     }
 
     return x1;
@@ -263,29 +328,35 @@ ORVANE_ALWAYS_INLINE void FeedbackLanes::sumRuns (const MatrixBlock& m, const in
     using namespace feedbackdetail;
     std::fill_n (rows, numLanes * n, 0.0f);
 
+    const bool pairs = activeInstructionSet() == InstructionSet::avx512;
+
+    // each tap the slots read, in rows once however many slots read it
+    std::array<std::array<float, numLanes * maxRunSums>, numTaps> taps;
+    std::array<bool, numTaps> inRows {};
+
     for (int j = 0; j < count; ++j)
     {
         const auto k = static_cast<std::size_t> (positions[j]);
         const auto& e = m.sampleSlots[k];
-        std::array<const float*, numLanes> run;
+        const auto tap = static_cast<std::size_t> (e.tap);
 
-        for (int l = 0; l < numLanes; ++l)
-            run[static_cast<std::size_t> (l)] = runOf (e.tap, l);
+        if (! inRows[tap])
+        {
+            tapRows (runOf, e.tap, n, taps[tap].data());
+            inRows[tap] = true;
+        }
 
+        const float* x = taps[tap].data();
         const float* v = valuesOf (k);
         auto& memory = memories[k];
         FloatLanes x1;
         std::memcpy (&x1.v, static_cast<const void*> (memory.data()), sizeof (x1.v));
         FloatLanes next = x1;
 
-        switch (e.clipper)
-        {
-            case ClipperType::none:     addRun<ClipperType::none> (run, v, n, x1, e.threshold, e.makeUp, rows); break;
-            case ClipperType::foldback: next = addRun<ClipperType::foldback> (run, v, n, x1, e.threshold, e.makeUp, rows); break;
-            case ClipperType::hardClip: next = addRun<ClipperType::hardClip> (run, v, n, x1, e.threshold, e.makeUp, rows); break;
-            case ClipperType::saturate: next = addRun<ClipperType::saturate> (run, v, n, x1, e.threshold, e.makeUp, rows); break;
-            case ClipperType::tube:     next = addRun<ClipperType::tube> (run, v, n, x1, e.threshold, e.makeUp, rows); break;
-        }
+        if (pairs)
+            next = addRunOf<true> (e, x, v, n, x1, rows);
+        else
+            next = addRunOf<false> (e, x, v, n, x1, rows);
 
         next = lanes::select (keep, next, x1);
         std::memcpy (static_cast<void*> (memory.data()), &next.v, sizeof (next.v));

@@ -151,6 +151,7 @@ inline void FeedbackWavefront::run (const Run& r, FeedbackLanes& feedbackLanes, 
     const auto laterStage = IntLanes (0) < stageOfLane;
     const auto running = stageOfLane < IntLanes (active);
 
+    static_assert (maxRun <= FeedbackLanes::maxRunSums);
     std::array<float, numLanes * maxRun> wetSums;
     feedbackLanes.sumRuns (
         m, m.wetTapFeedback.data(), m.numWetTapFeedback, n,

@@ -38,89 +38,135 @@ ORVANE_ALWAYS_INLINE float floatOf (std::int32_t i) noexcept
 #if defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)
  #define ORVANE_HAS_VECTOR_LANES 1
 
-// Eight int32 lanes: a comparison's result (all ones or zero) and the bit patterns of floats.
-struct IntLanes
+// The vector types of a lane count: eight lanes (one AVX register) are the feedback's stages
+// and channels; sixteen take two samples of them at once where the registers are that wide,
+// and split into halves where they are not.
+template <int width>
+struct NativeLanes;
+
+template <>
+struct NativeLanes<8>
 {
-    typedef std::int32_t Native __attribute__ ((vector_size (32)));
-    Native v;
-
-    IntLanes (std::int32_t x) noexcept : v (Native {} + x) {}
-    explicit IntLanes (Native n) noexcept : v (n) {}
-
-    friend IntLanes operator+ (IntLanes a, IntLanes b) noexcept { return IntLanes (a.v + b.v); }
-    friend IntLanes operator- (IntLanes a, IntLanes b) noexcept { return IntLanes (a.v - b.v); }
-    friend IntLanes operator* (IntLanes a, IntLanes b) noexcept { return IntLanes (a.v * b.v); }
-    friend IntLanes operator>> (IntLanes a, int s) noexcept { return IntLanes (a.v >> s); }
-    friend IntLanes operator& (IntLanes a, IntLanes b) noexcept { return IntLanes (a.v & b.v); }
-    friend IntLanes operator== (IntLanes a, IntLanes b) noexcept { return IntLanes (a.v == b.v); }
-    friend IntLanes operator< (IntLanes a, IntLanes b) noexcept { return IntLanes (a.v < b.v); }
+    typedef std::int32_t Int __attribute__ ((vector_size (32)));
+    typedef float Float __attribute__ ((vector_size (32)));
 };
 
-using MaskLanes = IntLanes;
-
-// Eight float lanes; a float operand stands for itself in every lane.
-struct FloatLanes
+template <>
+struct NativeLanes<16>
 {
-    typedef float Native __attribute__ ((vector_size (32)));
+    typedef std::int32_t Int __attribute__ ((vector_size (64)));
+    typedef float Float __attribute__ ((vector_size (64)));
+};
+
+// int32 lanes: a comparison's result (all ones or zero) and the bit patterns of floats.
+template <int width>
+struct IntLanesOf
+{
+    using Native = typename NativeLanes<width>::Int;
     Native v;
 
-    FloatLanes() noexcept : v {} {}
-    FloatLanes (float x) noexcept : v (Native {} + x) {}
-    explicit FloatLanes (Native n) noexcept : v (n) {}
+    IntLanesOf (std::int32_t x) noexcept : v (Native {} + x) {}
+    explicit IntLanesOf (Native n) noexcept : v (n) {}
 
-    static FloatLanes load (const float* p) noexcept
+    friend IntLanesOf operator+ (IntLanesOf a, IntLanesOf b) noexcept { return IntLanesOf (a.v + b.v); }
+    friend IntLanesOf operator- (IntLanesOf a, IntLanesOf b) noexcept { return IntLanesOf (a.v - b.v); }
+    friend IntLanesOf operator* (IntLanesOf a, IntLanesOf b) noexcept { return IntLanesOf (a.v * b.v); }
+    friend IntLanesOf operator>> (IntLanesOf a, int s) noexcept { return IntLanesOf (a.v >> s); }
+    friend IntLanesOf operator& (IntLanesOf a, IntLanesOf b) noexcept { return IntLanesOf (a.v & b.v); }
+    friend IntLanesOf operator== (IntLanesOf a, IntLanesOf b) noexcept { return IntLanesOf (a.v == b.v); }
+    friend IntLanesOf operator< (IntLanesOf a, IntLanesOf b) noexcept { return IntLanesOf (a.v < b.v); }
+};
+
+// Float lanes; a float operand stands for itself in every lane.
+template <int width>
+struct FloatLanesOf
+{
+    using Native = typename NativeLanes<width>::Float;
+    using Mask = IntLanesOf<width>;
+    Native v;
+
+    FloatLanesOf() noexcept : v {} {}
+    FloatLanesOf (float x) noexcept : v (Native {} + x) {}
+    explicit FloatLanesOf (Native n) noexcept : v (n) {}
+
+    static FloatLanesOf load (const float* p) noexcept
     {
         Native n;
         __builtin_memcpy (&n, p, sizeof (n));
-        return FloatLanes (n);
+        return FloatLanesOf (n);
     }
 
     void store (float* p) const noexcept { __builtin_memcpy (p, &v, sizeof (v)); }
 
-    friend FloatLanes operator+ (FloatLanes a, FloatLanes b) noexcept { return FloatLanes (a.v + b.v); }
-    friend FloatLanes operator- (FloatLanes a, FloatLanes b) noexcept { return FloatLanes (a.v - b.v); }
-    friend FloatLanes operator* (FloatLanes a, FloatLanes b) noexcept { return FloatLanes (a.v * b.v); }
-    friend FloatLanes operator/ (FloatLanes a, FloatLanes b) noexcept { return FloatLanes (a.v / b.v); }
-    friend FloatLanes operator- (FloatLanes a) noexcept { return FloatLanes (-a.v); }
-    FloatLanes& operator+= (FloatLanes b) noexcept { v += b.v; return *this; }
+    friend FloatLanesOf operator+ (FloatLanesOf a, FloatLanesOf b) noexcept { return FloatLanesOf (a.v + b.v); }
+    friend FloatLanesOf operator- (FloatLanesOf a, FloatLanesOf b) noexcept { return FloatLanesOf (a.v - b.v); }
+    friend FloatLanesOf operator* (FloatLanesOf a, FloatLanesOf b) noexcept { return FloatLanesOf (a.v * b.v); }
+    friend FloatLanesOf operator/ (FloatLanesOf a, FloatLanesOf b) noexcept { return FloatLanesOf (a.v / b.v); }
+    friend FloatLanesOf operator- (FloatLanesOf a) noexcept { return FloatLanesOf (-a.v); }
+    FloatLanesOf& operator+= (FloatLanesOf b) noexcept { v += b.v; return *this; }
 
-    friend MaskLanes operator< (FloatLanes a, FloatLanes b) noexcept { return MaskLanes (a.v < b.v); }
-    friend MaskLanes operator<= (FloatLanes a, FloatLanes b) noexcept { return MaskLanes (a.v <= b.v); }
-    friend MaskLanes operator> (FloatLanes a, FloatLanes b) noexcept { return MaskLanes (a.v > b.v); }
-    friend MaskLanes operator>= (FloatLanes a, FloatLanes b) noexcept { return MaskLanes (a.v >= b.v); }
+    friend Mask operator< (FloatLanesOf a, FloatLanesOf b) noexcept { return Mask (a.v < b.v); }
+    friend Mask operator<= (FloatLanesOf a, FloatLanesOf b) noexcept { return Mask (a.v <= b.v); }
+    friend Mask operator> (FloatLanesOf a, FloatLanesOf b) noexcept { return Mask (a.v > b.v); }
+    friend Mask operator>= (FloatLanesOf a, FloatLanesOf b) noexcept { return Mask (a.v >= b.v); }
 };
 
-ORVANE_ALWAYS_INLINE FloatLanes select (MaskLanes c, FloatLanes a, FloatLanes b) noexcept { return FloatLanes (c.v ? a.v : b.v); }
-ORVANE_ALWAYS_INLINE IntLanes select (MaskLanes c, IntLanes a, IntLanes b) noexcept { return IntLanes (c.v ? a.v : b.v); }
+using IntLanes = IntLanesOf<8>;
+using MaskLanes = IntLanes;
+using FloatLanes = FloatLanesOf<8>;
+
+template <int w>
+ORVANE_ALWAYS_INLINE FloatLanesOf<w> select (IntLanesOf<w> c, FloatLanesOf<w> a, FloatLanesOf<w> b) noexcept
+{
+    return FloatLanesOf<w> (c.v ? a.v : b.v);
+}
+
+template <int w>
+ORVANE_ALWAYS_INLINE IntLanesOf<w> select (IntLanesOf<w> c, IntLanesOf<w> a, IntLanesOf<w> b) noexcept
+{
+    return IntLanesOf<w> (c.v ? a.v : b.v);
+}
 
 // as std::min and std::max: b where it compares below (above) a, else a
-ORVANE_ALWAYS_INLINE FloatLanes minOf (FloatLanes a, FloatLanes b) noexcept { return select (b < a, b, a); }
-ORVANE_ALWAYS_INLINE FloatLanes maxOf (FloatLanes a, FloatLanes b) noexcept { return select (a < b, b, a); }
+template <int w>
+ORVANE_ALWAYS_INLINE FloatLanesOf<w> minOf (FloatLanesOf<w> a, FloatLanesOf<w> b) noexcept { return select (b < a, b, a); }
 
-ORVANE_ALWAYS_INLINE IntLanes bitsOf (FloatLanes x) noexcept
+template <int w>
+ORVANE_ALWAYS_INLINE FloatLanesOf<w> maxOf (FloatLanesOf<w> a, FloatLanesOf<w> b) noexcept { return select (a < b, b, a); }
+
+template <int w>
+ORVANE_ALWAYS_INLINE IntLanesOf<w> bitsOf (FloatLanesOf<w> x) noexcept
 {
-    IntLanes::Native i;
+    typename IntLanesOf<w>::Native i;
     __builtin_memcpy (&i, &x.v, sizeof (i));
-    return IntLanes (i);
+    return IntLanesOf<w> (i);
 }
 
-ORVANE_ALWAYS_INLINE FloatLanes floatOf (IntLanes i) noexcept
+template <int w>
+ORVANE_ALWAYS_INLINE FloatLanesOf<w> floatOf (IntLanesOf<w> i) noexcept
 {
-    FloatLanes::Native x;
+    typename FloatLanesOf<w>::Native x;
     __builtin_memcpy (&x, &i.v, sizeof (x));
-    return FloatLanes (x);
+    return FloatLanesOf<w> (x);
 }
 
-ORVANE_ALWAYS_INLINE FloatLanes absOf (FloatLanes x) noexcept { return floatOf (bitsOf (x) & IntLanes (0x7fffffff)); }
-ORVANE_ALWAYS_INLINE FloatLanes toFloat (IntLanes i) noexcept
+template <int w>
+ORVANE_ALWAYS_INLINE FloatLanesOf<w> absOf (FloatLanesOf<w> x) noexcept
 {
-    return FloatLanes (__builtin_convertvector (i.v, FloatLanes::Native));
+    return floatOf (bitsOf (x) & IntLanesOf<w> (0x7fffffff));
+}
+
+template <int w>
+ORVANE_ALWAYS_INLINE FloatLanesOf<w> toFloat (IntLanesOf<w> i) noexcept
+{
+    return FloatLanesOf<w> (__builtin_convertvector (i.v, typename FloatLanesOf<w>::Native));
 }
 
 // toward zero, as a float's conversion to int
-ORVANE_ALWAYS_INLINE IntLanes truncated (FloatLanes x) noexcept
+template <int w>
+ORVANE_ALWAYS_INLINE IntLanesOf<w> truncated (FloatLanesOf<w> x) noexcept
 {
-    return IntLanes (__builtin_convertvector (x.v, IntLanes::Native));
+    return IntLanesOf<w> (__builtin_convertvector (x.v, typename IntLanesOf<w>::Native));
 }
 
 // Whether a comparison held in every lane, folded in halves rather than lane by lane.
@@ -143,6 +189,38 @@ ORVANE_ALWAYS_INLINE FloatLanes pairsShiftedUp (FloatLanes x, float firstLeft, f
 {
     const FloatLanes::Native first { firstLeft, firstRight };
     return FloatLanes (__builtin_shufflevector (x.v, first, 8, 9, 0, 1, 2, 3, 4, 5));
+}
+
+// Two sets of eight lanes as one of sixteen, `low` in the first eight.
+ORVANE_ALWAYS_INLINE FloatLanesOf<16> joined (FloatLanes low, FloatLanes high) noexcept
+{
+    return FloatLanesOf<16> (__builtin_shufflevector (low.v, high.v, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+}
+
+// Eight rows of eight as eight columns: lane j of row i goes to lane i of row j. Each step
+// interleaves pairs of rows: single lanes, then pairs of lanes, then halves.
+ORVANE_ALWAYS_INLINE void transpose (FloatLanes (&r)[8]) noexcept
+{
+    FloatLanes::Native t[8], u[8];
+
+    for (int k = 0; k < 8; k += 2)
+    {
+        t[k] = __builtin_shufflevector (r[k].v, r[k + 1].v, 0, 8, 1, 9, 4, 12, 5, 13);
+        t[k + 1] = __builtin_shufflevector (r[k].v, r[k + 1].v, 2, 10, 3, 11, 6, 14, 7, 15);
+    }
+
+    for (int k = 0; k < 8; k += 4)
+        for (int j = 0; j < 2; ++j)
+        {
+            u[k + 2 * j] = __builtin_shufflevector (t[k + j], t[k + j + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[k + 2 * j + 1] = __builtin_shufflevector (t[k + j], t[k + j + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+
+    for (int k = 0; k < 4; ++k)
+    {
+        r[k] = FloatLanes (__builtin_shufflevector (u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11));
+        r[k + 4] = FloatLanes (__builtin_shufflevector (u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15));
+    }
 }
 #else
  #define ORVANE_HAS_VECTOR_LANES 0
