@@ -127,6 +127,19 @@ struct SectionCoefficients
 {
     float a1, a2, w, a1Inc, a2Inc, wInc;
 
+    // after `first`, `first` + 1, … steps, `count` of them; from the ramp's end on, its end value
+    inline void fill (int first, int count, int rampSteps, float* c1, float* c2, float* cw) const noexcept
+    {
+        for (int t = 0; t < count; ++t)
+        {
+            const int steps = first + t;
+            const float s = static_cast<float> (steps < rampSteps ? steps : rampSteps);
+            c1[t] = a1 + a1Inc * s;
+            c2[t] = a2 + a2Inc * s;
+            cw[t] = w + wInc * s;
+        }
+    }
+
     // after `steps` steps; from the ramp's end on, its end value
     template <typename V>
     inline void at (int steps, int rampSteps, V& c1, V& c2, V& cw) const noexcept
@@ -168,7 +181,7 @@ inline void storePair (float* h, int s, LanesFor<banks> v) noexcept
 // independent, so the processor overlaps them. Both weights stay above 0 over the run.
 template <bool ramping, bool unitWeights, std::size_t banks>
 ORVANE_ALWAYS_INLINE static void runPair (StereoSection<LanesFor<banks>>& firstSection, StereoSection<LanesFor<banks>>& secondSection, float* h, int n,
-                     const SectionCoefficients& cj, const SectionCoefficients& ck, int rampSteps) noexcept
+                     const SectionCoefficients& cj, const SectionCoefficients& ck, int rampSteps, bool manyRegisters) noexcept
 {
     // local copies: the states stay in registers instead of being reloaded after every store
     using V = LanesFor<banks>;
@@ -179,7 +192,7 @@ ORVANE_ALWAYS_INLINE static void runPair (StereoSection<LanesFor<banks>>& firstS
 
     V carry = j.process (loadPair<banks> (h, 0), a1j, a2j, wj);
 
-    if (ramping && rampSteps >= n)
+    if (ramping && rampSteps >= n && manyRegisters)
     {
         // the ramp covers the whole run: the coefficients are base + increment · steps, with
         // the steps counted in vectors (section j is one step ahead of section k)
@@ -211,16 +224,37 @@ ORVANE_ALWAYS_INLINE static void runPair (StereoSection<LanesFor<banks>>& firstS
             }
         }
     }
+    else if (ramping)
+    {
+        // The coefficients of a stretch of steps go to memory first, and each sample takes
+        // them in one broadcast each. With sixteen vector registers (AVX2 and below), kept in
+        // registers with their increments as above, they leave too few for the two sections'
+        // states, which then go through the stack every sample.
+        constexpr int stretch = 16;
+        float j1[stretch], j2[stretch], jw[stretch], k1[stretch], k2[stretch], kw[stretch];
+
+        for (int from = 1; from < n; from += stretch)
+        {
+            const int count = std::min (stretch, n - from);
+            cj.fill (from + 1, count, rampSteps, j1, j2, jw);
+            ck.fill (from, count, rampSteps, k1, k2, kw);
+
+            for (int t = 0; t < count; ++t)
+            {
+                const int s = from + t;
+                const V one = V::splat (1.0f);
+                const V next = j.template process<unitWeights> (loadPair<banks> (h, s), V::splat (j1[t]), V::splat (j2[t]),
+                                                                unitWeights ? one : V::splat (jw[t]));
+                storePair<banks> (h, s - 1, k.template process<unitWeights> (carry, V::splat (k1[t]), V::splat (k2[t]),
+                                                                              unitWeights ? one : V::splat (kw[t])));
+                carry = next;
+            }
+        }
+    }
     else
     {
         for (int s = 1; s < n; ++s)
         {
-            if (ramping)
-            {
-                cj.at (s + 1, rampSteps, a1j, a2j, wj);
-                ck.at (s, rampSteps, a1k, a2k, wk);
-            }
-
             const V next = j.template process<unitWeights> (loadPair<banks> (h, s), a1j, a2j, wj);
             storePair<banks> (h, s - 1, k.template process<unitWeights> (carry, a1k, a2k, wk));
             carry = next;
@@ -248,6 +282,7 @@ struct AllpassBank::Run
     const int n;
     const SectionRamp& ramp;
     const int remaining = ramp.remainingSteps();
+    const bool manyRegisters = activeInstructionSet() == InstructionSet::avx512;   // 32 vector registers
 
     ORVANE_ALWAYS_INLINE float weightAt (int j, int steps) const noexcept { return ramp.mixAfter (j, steps); }
 
@@ -422,13 +457,13 @@ struct AllpassBank::Run
                                       && ramp.incMix()[i] == 0.0f && ramp.incMix()[i + 1] == 0.0f;
 
         if (unitWhileRamping)
-            runPair<true, true, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining);
+            runPair<true, true, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining, manyRegisters);
         else if (remaining > 0)
-            runPair<true, false, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining);
+            runPair<true, false, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), remaining, manyRegisters);
         else if (unit)
-            runPair<false, true, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), 0);
+            runPair<false, true, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), 0, manyRegisters);
         else
-            runPair<false, false, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), 0);
+            runPair<false, false, banks> (first, second, h, n, coefficients (i), coefficients (i + 1), 0, manyRegisters);
 
         saveStereo (i, first);
         saveStereo (i + 1, second);

@@ -40,7 +40,13 @@ struct Float8
 
     Float8() noexcept : v {} {}
     explicit Float8 (Native n) noexcept : v (n) {}
-    static Float8 splat (float x) noexcept { return Float8 (Native { x, x, x, x, x, x, x, x }); }
+    // a shuffle of the one lane: written out lane by lane, the compiler built it with seven
+    // inserts rather than one broadcast
+    static Float8 splat (float x) noexcept
+    {
+        const Native one { x };
+        return Float8 (__builtin_shufflevector (one, one, 0, 0, 0, 0, 0, 0, 0, 0));
+    }
 
     // {p0, p0, p1, p1, p2, p2, p3, p3}: four values each taken for a left and a right lane
     static Float8 pairsOf (const float* p) noexcept
