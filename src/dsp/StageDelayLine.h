@@ -130,18 +130,31 @@ inline void StageDelayLine::readRunAheadLinear (int n, const float* delays, floa
         IntLanes i (0), i1 (0);
         FloatLanes f;
         positionOf (w, FloatLanes::load (delays + ahead), i, i1, f);
-        FloatLanes::Native at, after, atR, afterR;
+        FloatLanes at, after, atR, afterR;
+        const int first = i.v[0];
 
-        for (int k = 0; k < width; ++k)
+        // a slowly moving delay mostly keeps the eight positions one apart: then the reads are
+        // two loads of eight in a row from each channel instead of thirty-two single ones
+        if (first + width < len && lanes::allOf (i == IntLanes (first) + steps))
         {
-            at[k] = l[i.v[k]];
-            after[k] = l[i1.v[k]];
-            atR[k] = r[i.v[k]];
-            afterR[k] = r[i1.v[k]];
+            at = FloatLanes::load (l + first);
+            after = FloatLanes::load (l + first + 1);
+            atR = FloatLanes::load (r + first);
+            afterR = FloatLanes::load (r + first + 1);
+        }
+        else
+        {
+            for (int k = 0; k < width; ++k)
+            {
+                at.v[k] = l[i.v[k]];
+                after.v[k] = l[i1.v[k]];
+                atR.v[k] = r[i.v[k]];
+                afterR.v[k] = r[i1.v[k]];
+            }
         }
 
-        (FloatLanes (at) + (FloatLanes (after) - FloatLanes (at)) * f).store (left + ahead);
-        (FloatLanes (atR) + (FloatLanes (afterR) - FloatLanes (atR)) * f).store (right + ahead);
+        (at + (after - at) * f).store (left + ahead);
+        (atR + (afterR - atR) * f).store (right + ahead);
     }
 #endif
 
