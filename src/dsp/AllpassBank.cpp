@@ -232,6 +232,7 @@ ORVANE_ALWAYS_INLINE static void runPair (StereoSection<LanesFor<banks>>& firstS
         // states, which then go through the stack every sample.
         constexpr int stretch = 16;
         float j1[stretch], j2[stretch], jw[stretch], k1[stretch], k2[stretch], kw[stretch];
+        const V one = V::splat (1.0f);
 
         for (int from = 1; from < n; from += stretch)
         {
@@ -242,7 +243,6 @@ ORVANE_ALWAYS_INLINE static void runPair (StereoSection<LanesFor<banks>>& firstS
             for (int t = 0; t < count; ++t)
             {
                 const int s = from + t;
-                const V one = V::splat (1.0f);
                 const V next = j.template process<unitWeights> (loadPair<banks> (h, s), V::splat (j1[t]), V::splat (j2[t]),
                                                                 unitWeights ? one : V::splat (jw[t]));
                 storePair<banks> (h, s - 1, k.template process<unitWeights> (carry, V::splat (k1[t]), V::splat (k2[t]),

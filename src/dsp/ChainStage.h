@@ -286,7 +286,6 @@ inline void ChainStage::finishSample (float& left, float& right, const float* ba
     mixOutput (left, right, o.out, p.a, c, b);
 }
 
-
 inline void ChainStage::mixOutput (float& left, float& right, const float* out, const float* a, const StageControls& c,
                                    const StageBlock& b) noexcept
 {

@@ -152,39 +152,34 @@ ORVANE_ALWAYS_INLINE FloatLanes addRun (const float* rows, const float* values, 
                                         float makeUp, float* sums) noexcept
 {
     using Pair = lanes::FloatLanesOf<2 * numLanes>;
-    const auto one = [&] (FloatLanes before, FloatLanes x, int i)
+
+    // the sums of sample `at` (or of `at` and the next) from the earlier inputs, the inputs and
+    // the values
+    const auto add = [&] (auto before, auto x, auto v, int at)
     {
-        auto sum = FloatLanes::load (sums + numLanes * i);
+        using T = decltype (x);
+        auto sum = T::load (sums + numLanes * at);
 
         if constexpr (type == ClipperType::none)
-            sum += x * values[i];
+            sum += x * v;
         else
-            sum += clippers::meanOf<type> (before, x, FloatLanes (t)) * makeUp * values[i];
+            sum += clippers::meanOf<type> (before, x, T (t)) * makeUp * v;
 
-        sum.store (sums + numLanes * i);
+        sum.store (sums + numLanes * at);
     };
 
     int i = 0;
 
     for (; pairs && i + 2 <= n; i += 2)
     {
-        const auto x = Pair::load (rows + numLanes * i);
         const auto before = i == 0 ? lanes::joined (x1, clippers::finiteOrZero (FloatLanes::load (rows)))
                                    : clippers::finiteOrZero (Pair::load (rows + numLanes * (i - 1)));
-        const auto v = lanes::joined (FloatLanes (values[i]), FloatLanes (values[i + 1]));
-        auto sum = Pair::load (sums + numLanes * i);
-
-        if constexpr (type == ClipperType::none)
-            sum += x * v;
-        else
-            sum += clippers::meanOf<type> (before, x, Pair (t)) * makeUp * v;
-
-        sum.store (sums + numLanes * i);
+        add (before, Pair::load (rows + numLanes * i), lanes::joined (FloatLanes (values[i]), FloatLanes (values[i + 1])), i);
     }
 
     for (; i < n; ++i)
-        one (i == 0 ? x1 : clippers::finiteOrZero (FloatLanes::load (rows + numLanes * (i - 1))),
-             FloatLanes::load (rows + numLanes * i), i);
+        add (i == 0 ? x1 : clippers::finiteOrZero (FloatLanes::load (rows + numLanes * (i - 1))),
+             FloatLanes::load (rows + numLanes * i), FloatLanes (values[i]), i);
 
     return n > 0 ? clippers::finiteOrZero (FloatLanes::load (rows + numLanes * (n - 1))) : x1;
 }

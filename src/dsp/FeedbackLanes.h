@@ -54,14 +54,14 @@ public:
                                             ValueOf&& valueOf, lanes::FloatLanes base, lanes::FloatLanes gate,
                                             lanes::MaskLanes keep, float dcPole, lanes::FloatLanes onto) noexcept;
 
+    static constexpr int maxRunSums = 128;   // the longest run sumRuns takes
+
     // The wet-tap slots at `positions` over a run of up to maxRunSums samples, every lane at
     // once: the taps a stage's slots read are known for its whole run before the run's samples
     // go through its line. Sample i of lane l reads its tap as runOf (tap, l)[i] and the slot's
     // value as valuesOf (position)[i], and `rows` takes each sample's sum of the slots,
     // numLanes floats a sample. Only the lanes in `keep` keep their clippers' memories
     // (defined in dsp/FeedbackEvaluation.h).
-    static constexpr int maxRunSums = 128;
-
     template <typename RunOf, typename ValuesOf>
     inline void sumRuns (const MatrixBlock&, const int* positions, int count, int numSamples, RunOf&& runOf,
                          ValuesOf&& valuesOf, lanes::MaskLanes keep, float* rows) noexcept;

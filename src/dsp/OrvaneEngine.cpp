@@ -332,16 +332,16 @@ int OrvaneEngine::feedbackRunLength (int from, int count) const noexcept
 
 // Feedback runs wherever the wet tap is long enough for one, the samples between them one by
 // one, on a wavefront of the stages where more than one runs.
-void OrvaneEngine::runStagesWithFeedbackOver (int begin, int count, BlockState& b) noexcept
+void OrvaneEngine::runStagesWithFeedbackOver (int begin, int end, BlockState& b) noexcept
 {
-    const auto startsRun = [this, count] (int at)
-    { return feedbackRunLength (at, std::min (count, at + minFeedbackRun)) >= minFeedbackRun; };
+    const auto startsRun = [this, end] (int at)
+    { return feedbackRunLength (at, std::min (end, at + minFeedbackRun)) >= minFeedbackRun; };
 
-    for (int from = begin; from < count;)
+    for (int from = begin; from < end;)
     {
         if (startsRun (from))
         {
-            const int length = feedbackRunLength (from, count);
+            const int length = feedbackRunLength (from, end);
             runStagesWithFeedback (from, length, b);
             from += length;
             continue;
@@ -349,7 +349,7 @@ void OrvaneEngine::runStagesWithFeedbackOver (int begin, int count, BlockState& 
 
         int length = 1;
 
-        while (from + length < count && length < StaggeredBanks::maxSamples && ! startsRun (from + length))
+        while (from + length < end && length < StaggeredBanks::maxSamples && ! startsRun (from + length))
             ++length;
 
         if (chainFade.activeStages() > 1)
@@ -504,7 +504,7 @@ void OrvaneEngine::runStagesPerSample (int from, int count, BlockState& b) noexc
             in.gate.fill (c.gate);
             in.endLane = FeedbackLanes::laneOf (active, 0);
             feedbackLanes.evaluateInPlace (m, m.wetTapFeedback.data(), m.numWetTapFeedback, m.dryTapFeedback.data(),
-                                    m.numDryTapFeedback, in, b.stage.dcPole, feedback);
+                                           m.numDryTapFeedback, in, b.stage.dcPole, feedback);
         }
 
         float l = signals.left[s], r = signals.right[s];
@@ -568,7 +568,7 @@ void OrvaneEngine::runStagesStaggered (int from, int count, BlockState& b) noexc
             in.beginLane = FeedbackLanes::laneOf (lo, 0);
             in.endLane = FeedbackLanes::laneOf (hi + 1, 0);
             feedbackLanes.evaluateInPlace (m, m.wetTapFeedback.data(), m.numWetTapFeedback, m.dryTapFeedback.data(),
-                                    m.numDryTapFeedback, in, b.stage.dcPole, feedback);
+                                           m.numDryTapFeedback, in, b.stage.dcPole, feedback);
         }
 
         for (int k = lo; k <= hi; ++k)
