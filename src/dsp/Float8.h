@@ -11,35 +11,23 @@ namespace orvane
 {
 struct Float8
 {
-    // lanes 0–3 from lo, 4–7 from hi, and back
-    static Float8 join (Float4 lo, Float4 hi) noexcept
-    {
-        float t[8];
-        lo.store (t);
-        hi.store (t + 4);
-        return load (t);
-    }
-
-    Float4 low() const noexcept
-    {
-        float t[8];
-        store (t);
-        return Float4::load (t);
-    }
-
-    Float4 high() const noexcept
-    {
-        float t[8];
-        store (t);
-        return Float4::load (t + 4);
-    }
-
 #if defined(__GNUC__)
     typedef float Native __attribute__ ((vector_size (32)));
     Native v;
 
     Float8() noexcept : v {} {}
     explicit Float8 (Native n) noexcept : v (n) {}
+
+    // Lanes 0–3 from lo, 4–7 from hi, and back, in registers: through memory, the two
+    // halves' stores and the whole's load missed the store forwarding every time.
+    static Float8 join (Float4 lo, Float4 hi) noexcept
+    {
+        return Float8 (__builtin_shufflevector (lo.v, hi.v, 0, 1, 2, 3, 4, 5, 6, 7));
+    }
+
+    Float4 low() const noexcept { return Float4 (__builtin_shufflevector (v, v, 0, 1, 2, 3)); }
+    Float4 high() const noexcept { return Float4 (__builtin_shufflevector (v, v, 4, 5, 6, 7)); }
+
     // a shuffle of the one lane: written out lane by lane, the compiler built it with seven
     // inserts rather than one broadcast
     static Float8 splat (float x) noexcept
@@ -83,6 +71,18 @@ struct Float8
     float v[8];
 
     Float8() noexcept : v {} {}
+
+    static Float8 join (Float4 lo, Float4 hi) noexcept
+    {
+        Float8 r;
+        lo.store (r.v);
+        hi.store (r.v + 4);
+        return r;
+    }
+
+    Float4 low() const noexcept { return Float4::load (v); }
+    Float4 high() const noexcept { return Float4::load (v + 4); }
+
     static Float8 splat (float x) noexcept
     {
         Float8 r;
