@@ -121,6 +121,26 @@ struct StereoSection
         d1 = d;
         return unitWeight ? h - d : h - w * d;
     }
+
+    // process for two samples in a row without moving the states: the first sample's new
+    // values take the slots of those two back (x2, d2), the second's those of x1, d1, after
+    // which each is where process would have put it
+    template <bool unitWeight = false>
+    inline V processIntoSecond (V h, V a1, V a2, V w) noexcept { return into<unitWeight> (h, x2, d2, d1, a1, a2, w); }
+
+    template <bool unitWeight = false>
+    inline V processIntoFirst (V h, V a1, V a2, V w) noexcept { return into<unitWeight> (h, x1, d1, d2, a1, a2, w); }
+
+private:
+    template <bool unitWeight>
+    static inline V into (V h, V& xBefore, V& dBefore, V dLast, V a1, V a2, V w) noexcept
+    {
+        const V one = V::splat (1.0f);
+        const V d = ((one - a2) * (h - xBefore) - a2 * dBefore) - a1 * dLast;
+        xBefore = h;
+        dBefore = d;
+        return unitWeight ? h - d : h - w * d;
+    }
 };
 
 struct SectionCoefficients
@@ -229,24 +249,45 @@ ORVANE_ALWAYS_INLINE static void runPair (StereoSection<LanesFor<banks>>& firstS
         // The coefficients of a stretch of steps go to memory first, and each sample takes
         // them in one broadcast each. With sixteen vector registers (AVX2 and below), kept in
         // registers with their increments as above, they leave too few for the two sections'
-        // states, which then go through the stack every sample.
+        // states, which then go through the stack every sample. For the same reason the
+        // samples go two at a time, the states taking their slots in turn (processIntoSecond):
+        // moved every sample, they took a register copy each, and some of them the stack.
         constexpr int stretch = 16;
         float j1[stretch], j2[stretch], jw[stretch], k1[stretch], k2[stretch], kw[stretch];
         const V one = V::splat (1.0f);
+        const auto splat = [] (const float* c, int t) ORVANE_INLINE_LAMBDA { return V::splat (c[t]); };
+        const auto weight = [one] (const float* c, int t) ORVANE_INLINE_LAMBDA
+        { return unitWeights ? one : V::splat (c[t]); };
 
         for (int from = 1; from < n; from += stretch)
         {
             const int count = std::min (stretch, n - from);
             cj.fill (from + 1, count, rampSteps, j1, j2, jw);
             ck.fill (from, count, rampSteps, k1, k2, kw);
+            int t = 0;
 
-            for (int t = 0; t < count; ++t)
+            for (; t + 1 < count; t += 2)
+            {
+                const int s = from + t, u = t + 1;
+                V next = j.template processIntoSecond<unitWeights> (loadPair<banks> (h, s), splat (j1, t), splat (j2, t),
+                                                                    weight (jw, t));
+                storePair<banks> (h, s - 1, k.template processIntoSecond<unitWeights> (carry, splat (k1, t), splat (k2, t),
+                                                                                        weight (kw, t)));
+                carry = next;
+                next = j.template processIntoFirst<unitWeights> (loadPair<banks> (h, s + 1), splat (j1, u), splat (j2, u),
+                                                                 weight (jw, u));
+                storePair<banks> (h, s, k.template processIntoFirst<unitWeights> (carry, splat (k1, u), splat (k2, u),
+                                                                                   weight (kw, u)));
+                carry = next;
+            }
+
+            if (t < count)
             {
                 const int s = from + t;
-                const V next = j.template process<unitWeights> (loadPair<banks> (h, s), V::splat (j1[t]), V::splat (j2[t]),
-                                                                unitWeights ? one : V::splat (jw[t]));
-                storePair<banks> (h, s - 1, k.template process<unitWeights> (carry, V::splat (k1[t]), V::splat (k2[t]),
-                                                                              unitWeights ? one : V::splat (kw[t])));
+                const V next = j.template process<unitWeights> (loadPair<banks> (h, s), splat (j1, t), splat (j2, t),
+                                                                weight (jw, t));
+                storePair<banks> (h, s - 1, k.template process<unitWeights> (carry, splat (k1, t), splat (k2, t),
+                                                                              weight (kw, t)));
                 carry = next;
             }
         }
