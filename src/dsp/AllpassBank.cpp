@@ -266,7 +266,9 @@ ORVANE_ALWAYS_INLINE static void runPair (StereoSection<LanesFor<banks>>& firstS
             ck.fill (from, count, rampSteps, k1, k2, kw);
             int t = 0;
 
-            for (; t + 1 < count; t += 2)
+            // (with fewer banks the states' four vectors are half as wide, and the pairs of
+            // samples made one bank's swept runs slower)
+            for (; banks == 4 && t + 1 < count; t += 2)
             {
                 const int s = from + t, u = t + 1;
                 V next = j.template processIntoSecond<unitWeights> (loadPair<banks> (h, s), splat (j1, t), splat (j2, t),
@@ -281,7 +283,7 @@ ORVANE_ALWAYS_INLINE static void runPair (StereoSection<LanesFor<banks>>& firstS
                 carry = next;
             }
 
-            if (t < count)
+            for (; t < count; ++t)
             {
                 const int s = from + t;
                 const V next = j.template process<unitWeights> (loadPair<banks> (h, s), splat (j1, t), splat (j2, t),
