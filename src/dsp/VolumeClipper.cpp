@@ -1,6 +1,7 @@
 #include "dsp/VolumeClipper.h"
 
 #include "dsp/DcBlocker.h"
+#include "dsp/ForceInline.h"
 #include "dsp/InstructionSet.h"
 
 #include <algorithm>
@@ -11,6 +12,9 @@ namespace orvane
 void VolumeClipper::prepare (double sr) noexcept
 {
     coefficient = static_cast<float> (1.0 - std::exp (-1.0 / (sr * followerSeconds)));
+
+    for (std::size_t k = 0; k < reach.size(); ++k)
+        reach[k] = static_cast<float> (1.0 - std::pow (1.0 - static_cast<double> (coefficient), static_cast<double> (k + 1)));
     dcPole = dcBlockerPole (sr);
     power = 0.0f;
     memory.fill ({});
@@ -30,12 +34,68 @@ void VolumeClipper::process (float* left, float* right, int n) noexcept
     runOnTarget<&VolumeClipper::processBody> (this, left, right, n);
 }
 
-// Over a stretch: the power follower alone sample by sample (its only serial step), then the
+// The power follower over a stretch, out[i] = p after sample i, and its last value. Four
+// samples on from p the follower is p + T − G · p, where T weighs the four samples' inputs
+// and does not wait for p, and G = 1 − (1 − c)⁴ is worked out in double at prepare (formed
+// from 1 − c in float, it would lose most of c's digits): the sample-to-sample chain is an
+// add and a multiply-add every four samples instead of both every sample.
+ORVANE_ALWAYS_INLINE float VolumeClipper::follow (const float* l, const float* r, int n, float p, float* out) const noexcept
+{
+    const float start = p;
+    const float a = 1.0f - coefficient;   // only ever weighs inputs, where its rounding stays small
+    float q[stretch];
+
+    for (int i = 0; i < n; ++i)
+        q[i] = (l[i] * l[i] + r[i] * r[i]) / 2.0f * coefficient;
+
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const float t1 = q[i], t2 = a * t1 + q[i + 1], t3 = a * t2 + q[i + 2], t4 = a * t3 + q[i + 3];
+        out[i] = (p + t1) - reach[0] * p;
+        out[i + 1] = (p + t2) - reach[1] * p;
+        out[i + 2] = (p + t3) - reach[2] * p;
+        p = (p + t4) - reach[3] * p;
+        out[i + 3] = p;
+    }
+
+    for (; i < n; ++i)
+    {
+        p = (p + q[i]) - reach[0] * p;
+        out[i] = p;
+    }
+
+    bool finite = true;
+
+    for (int k = 0; k < n; ++k)
+        finite &= std::isfinite (out[k]);
+
+    if (finite)
+        return p;
+
+    // a non-finite sample would leave the follower non-finite and the output silent for
+    // good: sample by sample, the follower starts again from 0 where it was
+    p = start;
+
+    for (int k = 0; k < n; ++k)
+    {
+        p += ((l[k] * l[k] + r[k] * r[k]) / 2.0f - p) * coefficient;
+
+        if (! std::isfinite (p))
+            p = 0.0f;
+
+        out[k] = p;
+    }
+
+    return p;
+}
+
+// Over a stretch: the power follower first (its only serial step), then the
 // drive vectorised over the follower's values, the curve over the driven signal, and the
 // tube's DC blocker and the mix.
 void VolumeClipper::processBody (float* left, float* right, int n) noexcept
 {
-    constexpr int stretch = 64;
     float follower[stretch], driven[2][stretch], clipped[2][stretch];
     float* channels[2] { left, right };
     float p = power;   // a local, so that the follower's chain does not pass through memory
@@ -46,16 +106,7 @@ void VolumeClipper::processBody (float* left, float* right, int n) noexcept
         const float* l = left + start;
         const float* r = right + start;
 
-        for (int i = 0; i < count; ++i)
-        {
-            p += ((l[i] * l[i] + r[i] * r[i]) / 2.0f - p) * coefficient;
-
-            // a non-finite sample would leave the follower non-finite and the output silent for good
-            if (! std::isfinite (p))
-                p = 0.0f;
-
-            follower[i] = p;
-        }
+        p = follow (l, r, count, p, follower);
 
         for (int i = 0; i < count; ++i)
         {

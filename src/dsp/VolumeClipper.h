@@ -25,11 +25,15 @@ public:
     void process (float* left, float* right, int numSamples) noexcept;
 
 private:
+    static constexpr int stretch = 64;   // samples processBody takes at a time
+
     void processBody (float* left, float* right, int numSamples) noexcept;
+    float follow (const float* left, const float* right, int numSamples, float power, float* out) const noexcept;
 
     ClipperType type = ClipperType::none;
     float threshold = 1.0f, mix = 0.0f;
     float power = 0.0f, coefficient = 0.0f, dcPole = 0.995f;
+    std::array<float, 4> reach {};   // how far the follower goes toward its input in 1 to 4 samples
     std::array<clippers::Memory, 2> memory {};
     std::array<float, 2> dcX1 {}, dcY1 {};
 };

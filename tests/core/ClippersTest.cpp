@@ -1,9 +1,12 @@
-// The fast float math and the clipper means against their double-precision definitions.
+// The fast float math and the clipper means against their double-precision definitions, and
+// the volume clipper's follower through a non-finite input.
 #include "dsp/Clippers.h"
 #include "dsp/FastMath.h"
+#include "dsp/VolumeClipper.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -261,3 +264,49 @@ TEST (Clippers, EightLanesAtOnceGiveWhatEachLaneGivesAlone)
     }
 }
 #endif
+
+// A non-finite input sets the power follower back to 0 at that sample rather than leaving it
+// non-finite, which would make every later output non-finite too.
+TEST (VolumeClipper, RecoversFromANonFiniteInput)
+{
+    constexpr int blockLength = 512;
+
+    for (const float bad : { std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+    {
+        SCOPED_TRACE (bad);
+        VolumeClipper clipper;
+        clipper.prepare (48000.0);
+        clipper.setBlock (ClipperType::hardClip, 1.0f, 1.0f);
+        std::vector<float> left (blockLength), right (blockLength);
+
+        for (int block = 0; block < 4; ++block)
+        {
+            for (int i = 0; i < blockLength; ++i)
+            {
+                const auto t = static_cast<float> (block * blockLength + i);
+                left[static_cast<std::size_t> (i)] = 0.1f * std::sin (0.05f * t);
+                right[static_cast<std::size_t> (i)] = 0.07f * std::sin (0.13f * t);
+            }
+
+            if (block == 0)
+                left[100] = bad;
+
+            clipper.process (left.data(), right.data(), blockLength);
+
+            if (block == 0)
+                continue;
+
+            float peak = 0.0f;
+
+            for (int i = 0; i < blockLength; ++i)
+            {
+                const auto s = static_cast<std::size_t> (i);
+                ASSERT_TRUE (std::isfinite (left[s]) && std::isfinite (right[s])) << "block " << block << " sample " << i;
+                peak = std::max (peak, std::abs (left[s]));
+            }
+
+            // the follower drives the quiet tones up, as it did before the bad sample
+            EXPECT_GT (peak, 0.15f);
+        }
+    }
+}
