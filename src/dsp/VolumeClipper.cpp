@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace orvane
 {
@@ -41,29 +42,26 @@ void VolumeClipper::process (float* left, float* right, int n) noexcept
 // add and a multiply-add every four samples instead of both every sample.
 ORVANE_ALWAYS_INLINE float VolumeClipper::follow (const float* l, const float* r, int n, float p, float* out) const noexcept
 {
+    constexpr int group = static_cast<int> (std::tuple_size_v<decltype (reach)>);
     const float start = p;
     const float a = 1.0f - coefficient;   // only ever weighs inputs, where its rounding stays small
-    float q[stretch];
+    float e[stretch];                     // each sample's power: its channels' mean square
 
     for (int i = 0; i < n; ++i)
-        q[i] = (l[i] * l[i] + r[i] * r[i]) / 2.0f * coefficient;
+        e[i] = (l[i] * l[i] + r[i] * r[i]) / 2.0f;
 
-    int i = 0;
-
-    for (; i + 4 <= n; i += 4)
+    for (int i = 0; i < n; i += group)
     {
-        const float t1 = q[i], t2 = a * t1 + q[i + 1], t3 = a * t2 + q[i + 2], t4 = a * t3 + q[i + 3];
-        out[i] = (p + t1) - reach[0] * p;
-        out[i + 1] = (p + t2) - reach[1] * p;
-        out[i + 2] = (p + t3) - reach[2] * p;
-        p = (p + t4) - reach[3] * p;
-        out[i + 3] = p;
-    }
+        const int count = std::min (group, n - i);
+        float t = 0.0f;   // T of the samples so far in the group
 
-    for (; i < n; ++i)
-    {
-        p = (p + q[i]) - reach[0] * p;
-        out[i] = p;
+        for (int k = 0; k < count; ++k)
+        {
+            t = a * t + e[i + k] * coefficient;
+            out[i + k] = (p + t) - reach[static_cast<std::size_t> (k)] * p;
+        }
+
+        p = out[i + count - 1];
     }
 
     bool finite = true;
@@ -80,7 +78,7 @@ ORVANE_ALWAYS_INLINE float VolumeClipper::follow (const float* l, const float* r
 
     for (int k = 0; k < n; ++k)
     {
-        p += ((l[k] * l[k] + r[k] * r[k]) / 2.0f - p) * coefficient;
+        p += (e[k] - p) * coefficient;
 
         if (! std::isfinite (p))
             p = 0.0f;
