@@ -315,6 +315,26 @@ ORVANE_ALWAYS_INLINE lanes::FloatLanes FeedbackLanes::evaluateLanes (const Matri
     return blockAndGate (base, gate, keep, dcPole, dcX1, dcY1, onto);
 }
 
+template <ClipperType type, typename TapOf, typename ValueOf>
+ORVANE_ALWAYS_INLINE lanes::FloatLanes FeedbackLanes::evaluateOneLanes (const MatrixBlock& m, int position, TapOf&& tapOf,
+                                                                        ValueOf&& valueOf, lanes::FloatLanes base,
+                                                                        lanes::FloatLanes gate, lanes::MaskLanes keep,
+                                                                        float dcPole, lanes::FloatLanes onto) noexcept
+{
+    using namespace feedbackdetail;
+    const auto k = static_cast<std::size_t> (position);
+    const auto& e = m.sampleSlots[k];
+    const FloatLanes x = tapOf (e.tap);
+    const FloatLanes v = valueOf (0, k);
+
+    if constexpr (type == ClipperType::none)
+        base += x * v;
+    else
+        addClipped<type> (x, memories[k], e.threshold, e.makeUp, v, keep, base);
+
+    return blockAndGate (base, gate, keep, dcPole, dcX1, dcY1, onto);
+}
+
 template <typename RunOf, typename ValuesOf>
 ORVANE_ALWAYS_INLINE void FeedbackLanes::sumRuns (const MatrixBlock& m, const int* positions, int count, int n,
                                                   RunOf&& runOf, ValuesOf&& valuesOf, lanes::MaskLanes keep,

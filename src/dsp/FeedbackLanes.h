@@ -54,6 +54,14 @@ public:
                                             ValueOf&& valueOf, lanes::FloatLanes base, lanes::FloatLanes gate,
                                             lanes::MaskLanes keep, float dcPole, lanes::FloatLanes onto) noexcept;
 
+    // evaluateLanes for a list of one slot whose clipper is known where the caller is
+    // compiled: a caller's loop over samples then holds no loop over the slots and no choice
+    // of clipper, and keeps more of its own values in registers.
+    template <ClipperType type, typename TapOf, typename ValueOf>
+    inline lanes::FloatLanes evaluateOneLanes (const MatrixBlock&, int position, TapOf&& tapOf, ValueOf&& valueOf,
+                                               lanes::FloatLanes base, lanes::FloatLanes gate, lanes::MaskLanes keep,
+                                               float dcPole, lanes::FloatLanes onto) noexcept;
+
     static constexpr int maxRunSums = 128;   // the longest run sumRuns takes
 
     // The wet-tap slots at `positions` over a run of up to maxRunSums samples, every lane at

@@ -164,38 +164,81 @@ inline void FeedbackWavefront::run (const Run& r, FeedbackLanes& feedbackLanes, 
     FloatLanes output;
     Rows rows;
 
-    for (int t = 0; t < n + active - 1; ++t)
+    // each lane's sample at the step, and the lanes' bounds: carried from step to step, as a
+    // vector made from a scalar afresh every step costs eight inserts on AVX2
+    auto sample = IntLanes (0) - stageOfLane;
+    const auto beforeFirst = IntLanes (-1), pastLast = IntLanes (n);
+
+    // the run's steps, each with `evaluate` for the feedback of its dry-tap slots
+    const auto steps = [&] (auto&& evaluate) ORVANE_INLINE_LAMBDA
     {
-        std::array<int, maxStages> at;
-
-        for (int k = 0; k < maxStages; ++k)
-            at[static_cast<std::size_t> (k)] = std::clamp (t - k, 0, n - 1);
-
-        const auto sample = IntLanes (t) - stageOfLane;
-        const MaskLanes keep = running & (IntLanes (-1) < sample) & (sample < IntLanes (n));
-
-        // stage k's input is stage k − 1's output of the step before, clamped
-        auto x = lanes::pairsShiftedUp (output, t < n ? r.left[t] : 0.0f, t < n ? r.right[t] : 0.0f);
-        x = lanes::select (laterStage, lanes::minOf (lanes::maxOf (x, -limit), limit), x);
-
-        const auto withFeedback = feedbackLanes.evaluateLanes (
-            m, m.dryTapFeedback.data(), m.numDryTapFeedback, [&dry] (int) { return dry; },
-            [&values, t] (int j, std::size_t) { return perStage (values[static_cast<std::size_t> (j)], t); },
-            atStageSamples ([&wetSums] (int lane, int i) { return wetSums[static_cast<std::size_t> (numLanes * i + lane)]; }, at),
-            perStage (gate, t), keep, r.block->dcPole, x);
-
-        const auto input = clippers::finiteOrZero (withFeedback);
-        dry = lanes::select (keep, input, dry);
-        input.store (rows[static_cast<std::size_t> (t)].data());
-        const auto outputTaps = atStageSamples ([&outputs] (int lane, int i) { return outputs[static_cast<std::size_t> (lane)][i]; }, at);
-        output = mixed (outputTaps, input, stereoDelay, perStage (delayLR, t), perStage (delayMS, t));
-
-        if (t >= active - 1)
+        for (int t = 0; t < n + active - 1; ++t)
         {
-            r.left[t - (active - 1)] = output.v[lastLane];
-            r.right[t - (active - 1)] = output.v[lastLane + 1];
+            std::array<int, maxStages> at;
+
+            for (int k = 0; k < maxStages; ++k)
+                at[static_cast<std::size_t> (k)] = std::clamp (t - k, 0, n - 1);
+
+            const MaskLanes keep = running & (beforeFirst < sample) & (sample < pastLast);
+            sample = sample + IntLanes (1);
+
+            // stage k's input is stage k − 1's output of the step before, clamped
+            auto x = lanes::pairsShiftedUp (output, t < n ? r.left[t] : 0.0f, t < n ? r.right[t] : 0.0f);
+            x = lanes::select (laterStage, lanes::minOf (lanes::maxOf (x, -limit), limit), x);
+
+            const auto withFeedback = evaluate (
+                [&dry] (int) { return dry; },
+                [&values, t] (int j, std::size_t) { return perStage (values[static_cast<std::size_t> (j)], t); },
+                atStageSamples ([&wetSums] (int lane, int i) { return wetSums[static_cast<std::size_t> (numLanes * i + lane)]; }, at),
+                perStage (gate, t), keep, x);
+
+            const auto input = clippers::finiteOrZero (withFeedback);
+            dry = lanes::select (keep, input, dry);
+            input.store (rows[static_cast<std::size_t> (t)].data());
+            const auto outputTaps = atStageSamples ([&outputs] (int lane, int i) { return outputs[static_cast<std::size_t> (lane)][i]; }, at);
+            output = mixed (outputTaps, input, stereoDelay, perStage (delayLR, t), perStage (delayMS, t));
+
+            if (t >= active - 1)
+            {
+                r.left[t - (active - 1)] = output.v[lastLane];
+                r.right[t - (active - 1)] = output.v[lastLane + 1];
+            }
         }
-    }
+    };
+
+    // A list of one dry-tap slot, the usual case, has the steps compiled for its clipper: with
+    // the slots' loop and its choice of clipper in each step, AVX2's sixteen registers spill.
+    const float dcPole = r.block->dcPole;
+    const int single = m.numDryTapFeedback == 1 ? m.dryTapFeedback[0] : -1;
+
+    const auto stepsWith = [&] (auto type) ORVANE_INLINE_LAMBDA
+    {
+        steps ([&] (auto&& tapOf, auto&& valueOf, FloatLanes base, FloatLanes g, MaskLanes keep, FloatLanes onto)
+                   ORVANE_INLINE_LAMBDA
+               {
+                   return feedbackLanes.evaluateOneLanes<decltype (type)::value> (m, single, tapOf, valueOf, base, g, keep,
+                                                                                  dcPole, onto);
+               });
+    };
+
+    using Type = ClipperType;
+
+    if (single < 0)
+        steps ([&] (auto&& tapOf, auto&& valueOf, FloatLanes base, FloatLanes g, MaskLanes keep, FloatLanes onto)
+                   ORVANE_INLINE_LAMBDA
+               {
+                   return feedbackLanes.evaluateLanes (m, m.dryTapFeedback.data(), m.numDryTapFeedback, tapOf, valueOf,
+                                                       base, g, keep, dcPole, onto);
+               });
+    else
+        switch (m.sampleSlots[static_cast<std::size_t> (single)].clipper)
+        {
+            case Type::none:     stepsWith (std::integral_constant<Type, Type::none> {}); break;
+            case Type::foldback: stepsWith (std::integral_constant<Type, Type::foldback> {}); break;
+            case Type::hardClip: stepsWith (std::integral_constant<Type, Type::hardClip> {}); break;
+            case Type::saturate: stepsWith (std::integral_constant<Type, Type::saturate> {}); break;
+            case Type::tube:     stepsWith (std::integral_constant<Type, Type::tube> {}); break;
+        }
 
     for (int k = 0; k < active; ++k)
     {

@@ -300,7 +300,8 @@ TEST (Chain, SquashClampsBetweenStages)
 // the run and only the line writes sample by sample; it must sound like the plain path.
 TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
 {
-    const auto render = [] (bool forcePerSample, float delayMs, float lfoSpeed, int chainMode, bool cubic, float amplitude)
+    const auto render = [] (bool forcePerSample, float delayMs, float lfoSpeed, int chainMode, bool cubic, float amplitude,
+                            int dryShape, bool secondDry)
     {
         EngineFixture f (48000.0, 256);
         f.shared.hqSweepInterp = cubic;
@@ -313,12 +314,15 @@ TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
         f.params.shifter.feedbackPercent = 40.0f;
         f.params.matrix.fbGlobal = 70.0f;
         f.params.output.clipOn = false;
-        EngineFixture::setSlot (f.params, 0, dstDryFb, 60.0f, shapeSaturate, 10.0f);
+        EngineFixture::setSlot (f.params, 0, dstDryFb, 60.0f, dryShape, 10.0f);
         EngineFixture::setSlot (f.params, 1, dstPhaserFbPositive, 40.0f, shapeSine, 0.7f);
         EngineFixture::setSlot (f.params, 2, dstShifterFb, -30.0f);
         EngineFixture::setSlot (f.params, 3, dstPhaserLR, 50.0f, shapeTri, 1.1f);
         EngineFixture::setSlot (f.params, 4, dstPhaserFbBipolar, 30.0f, shapeFoldback, 14.0f);
         EngineFixture::setSlot (f.params, 5, dstPhaserFbNegative, 35.0f, shapeTube, 6.0f);
+
+        if (secondDry)
+            EngineFixture::setSlot (f.params, 6, dstDryFb, 25.0f, shapeTube, 5.0f);
         f.engine->setRandomSeed (3);
         f.engine->forcePerSample = forcePerSample;
         f.prepare();
@@ -333,16 +337,22 @@ TEST (Feedback, RunWisePathMatchesTheSampleBySamplePath)
         int chainMode;     // 1: x2, 2: x4, whose banks run two or four side by side
         bool cubic;        // the moving delay read cubic, which reaches one sample further than the linear read
         float amplitude;   // hot enough, each stage's output meets the clamp before the next stage
+        int dryShape;      // the dry-tap slot's clipper, or a plain shape for none
+        bool secondDry;    // a second dry-tap slot
     };
 
-    for (const auto& [delay, lfo, chainMode, cubic, amplitude] :
-         { Case { 6.0f, 0.0f, 2, false, 0.5f }, Case { 5.0f, 1.5f, 2, false, 0.5f }, Case { 5.0f, 1.5f, 1, false, 0.5f },
-           Case { 5.0f, 1.5f, 2, true, 0.5f }, Case { 5.0f, 1.5f, 2, false, 12.0f } })
+    for (const auto& [delay, lfo, chainMode, cubic, amplitude, dryShape, secondDry] :
+         { Case { 6.0f, 0.0f, 2, false, 0.5f, shapeSaturate, false }, Case { 5.0f, 1.5f, 2, false, 0.5f, shapeSaturate, false },
+           Case { 5.0f, 1.5f, 1, false, 0.5f, shapeSaturate, false }, Case { 5.0f, 1.5f, 2, true, 0.5f, shapeSaturate, false },
+           Case { 5.0f, 1.5f, 2, false, 12.0f, shapeSaturate, false }, Case { 5.0f, 1.5f, 2, false, 0.5f, shapeFoldback, false },
+           Case { 5.0f, 1.5f, 2, false, 0.5f, shapeHardClip, false }, Case { 5.0f, 1.5f, 2, false, 0.5f, shapeTube, false },
+           Case { 5.0f, 1.5f, 2, false, 0.5f, shapeSine, false }, Case { 5.0f, 1.5f, 2, false, 0.5f, shapeSaturate, true } })
     {
         SCOPED_TRACE (testing::Message() << "delay " << delay << " lfo " << lfo << " chain " << chainMode << " cubic " << cubic
-                                         << " amplitude " << amplitude);
-        const auto plain = render (true, delay, lfo, chainMode, cubic, amplitude);
-        const auto runs = render (false, delay, lfo, chainMode, cubic, amplitude);
+                                         << " amplitude " << amplitude << " dry shape " << dryShape << " second dry slot "
+                                         << secondDry);
+        const auto plain = render (true, delay, lfo, chainMode, cubic, amplitude, dryShape, secondDry);
+        const auto runs = render (false, delay, lfo, chainMode, cubic, amplitude, dryShape, secondDry);
         float worst = 0.0f, level = 0.0f;
 
         for (size_t i = 0; i < plain.first.size(); ++i)
