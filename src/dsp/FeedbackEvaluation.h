@@ -83,6 +83,18 @@ ORVANE_ALWAYS_INLINE void addClipped (FloatLanes x, Memories& memory, float t, f
     std::memcpy (static_cast<void*> (memory.data()), &next.v, sizeof (next.v));
 }
 
+// One slot's part of a sample's sum, its clipper known where it is compiled; a slot without
+// one has no memory to keep.
+template <ClipperType type>
+ORVANE_ALWAYS_INLINE void addSlot (const SampleSlot& e, FloatLanes x, FloatLanes v, MaskLanes keep, Memories& memory,
+                                   FloatLanes& sum) noexcept
+{
+    if constexpr (type == ClipperType::none)
+        sum += x * v;
+    else
+        addClipped<type> (x, memory, e.threshold, e.makeUp, v, keep, sum);
+}
+
 // Each slot's tap as tapOf (tap) and its value as valueOf (j, position), for the j-th of the
 // positions: evaluateInPlace reads them from its Inputs, the feedback wavefront from lanes it
 // already holds.
@@ -101,11 +113,11 @@ ORVANE_ALWAYS_INLINE void addSlots (const MatrixBlock& m, const int* positions, 
 
         switch (e.clipper)
         {
-            case ClipperType::none:     sum += x * v; break;
-            case ClipperType::foldback: addClipped<ClipperType::foldback> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
-            case ClipperType::hardClip: addClipped<ClipperType::hardClip> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
-            case ClipperType::saturate: addClipped<ClipperType::saturate> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
-            case ClipperType::tube:     addClipped<ClipperType::tube> (x, memory, e.threshold, e.makeUp, v, keep, sum); break;
+            case ClipperType::none:     addSlot<ClipperType::none> (e, x, v, keep, memory, sum); break;
+            case ClipperType::foldback: addSlot<ClipperType::foldback> (e, x, v, keep, memory, sum); break;
+            case ClipperType::hardClip: addSlot<ClipperType::hardClip> (e, x, v, keep, memory, sum); break;
+            case ClipperType::saturate: addSlot<ClipperType::saturate> (e, x, v, keep, memory, sum); break;
+            case ClipperType::tube:     addSlot<ClipperType::tube> (e, x, v, keep, memory, sum); break;
         }
     }
 }
@@ -324,14 +336,7 @@ ORVANE_ALWAYS_INLINE lanes::FloatLanes FeedbackLanes::evaluateOneLanes (const Ma
     using namespace feedbackdetail;
     const auto k = static_cast<std::size_t> (position);
     const auto& e = m.sampleSlots[k];
-    const FloatLanes x = tapOf (e.tap);
-    const FloatLanes v = valueOf (0, k);
-
-    if constexpr (type == ClipperType::none)
-        base += x * v;
-    else
-        addClipped<type> (x, memories[k], e.threshold, e.makeUp, v, keep, base);
-
+    addSlot<type> (e, tapOf (e.tap), valueOf (0, k), keep, memories[k], base);
     return blockAndGate (base, gate, keep, dcPole, dcX1, dcY1, onto);
 }
 
