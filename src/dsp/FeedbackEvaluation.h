@@ -213,11 +213,16 @@ ORVANE_ALWAYS_INLINE FloatLanes addRunOf (const SampleSlot& e, const float* rows
     return x1;
 }
 
-// tanh, the DC blocker and the gate, added to `onto`; a non-finite sum resets the DC blocker
-// and adds nothing for the sample. The blocker's part that does not wait for tanh is formed
-// first, so that after tanh the sample's chain is one multiply-add and the checks.
-ORVANE_ALWAYS_INLINE FloatLanes blockAndGate (FloatLanes sum, FloatLanes gate, MaskLanes keep, float dcPole, Lanes& dcX1,
-                                              Lanes& dcY1, FloatLanes onto) noexcept
+// tanh and the DC blocker of a sum: the kept lanes' blocker state moves on, a lane whose
+// output is not finite starting again from 0. The blocker's part that does not wait for tanh is
+// formed first, so that after tanh the sample's chain is one multiply-add and the checks.
+struct Blocked
+{
+    FloatLanes tanh, held;   // the blocker's output is tanh + held
+    MaskLanes finite;        // whether that output is finite
+};
+
+ORVANE_ALWAYS_INLINE Blocked blocked (FloatLanes sum, MaskLanes keep, float dcPole, Lanes& dcX1, Lanes& dcY1) noexcept
 {
     const auto zero = FloatLanes (0.0f);
     const auto x1 = loadLanes (dcX1), y1 = loadLanes (dcY1);
@@ -227,7 +232,38 @@ ORVANE_ALWAYS_INLINE FloatLanes blockAndGate (FloatLanes sum, FloatLanes gate, M
     const auto finite = lanes::absOf (y) <= FLT_MAX;
     lanes::select (keep, lanes::select (finite, f, zero), x1).store (dcX1.data());
     lanes::select (keep, lanes::select (finite, y, zero), y1).store (dcY1.data());
-    return lanes::select (finite, f * gate + (held * gate + onto), onto);
+    return { f, held, finite };
+}
+
+// tanh, the DC blocker and the gate, added to `onto`; a non-finite sum resets the DC blocker
+// and adds nothing for the sample.
+ORVANE_ALWAYS_INLINE FloatLanes blockAndGate (FloatLanes sum, FloatLanes gate, MaskLanes keep, float dcPole, Lanes& dcX1,
+                                              Lanes& dcY1, FloatLanes onto) noexcept
+{
+    const auto b = blocked (sum, keep, dcPole, dcX1, dcY1);
+    const auto added = b.tanh * gate + (b.held * gate + onto);
+
+    // as in finiteBlockAndGate below: the select only where a lane needs it
+    if (lanes::allOf (b.finite))
+        return added;
+
+    return lanes::select (b.finite, added, onto);
+}
+
+// blockAndGate with a non-finite result as 0. Where every lane's blocker output and result are
+// finite, as on every sample of a signal that is not broken, both checks hand the result on as
+// it is: a branch the processor predicts then keeps their selects off the chain from sample
+// to sample, which they lengthen by about a fifth.
+ORVANE_ALWAYS_INLINE FloatLanes finiteBlockAndGate (FloatLanes sum, FloatLanes gate, MaskLanes keep, float dcPole,
+                                                    Lanes& dcX1, Lanes& dcY1, FloatLanes onto) noexcept
+{
+    const auto b = blocked (sum, keep, dcPole, dcX1, dcY1);
+    const auto added = b.tanh * gate + (b.held * gate + onto);
+
+    if (lanes::allOf (b.finite & (lanes::absOf (added) <= FLT_MAX)))
+        return added;
+
+    return clippers::finiteOrZero (lanes::select (b.finite, added, onto));
 }
 #else
 template <ClipperType type>
@@ -324,7 +360,7 @@ ORVANE_ALWAYS_INLINE lanes::FloatLanes FeedbackLanes::evaluateLanes (const Matri
 {
     using namespace feedbackdetail;
     addSlots (m, positions, count, tapOf, valueOf, keep, memories, base);
-    return blockAndGate (base, gate, keep, dcPole, dcX1, dcY1, onto);
+    return finiteBlockAndGate (base, gate, keep, dcPole, dcX1, dcY1, onto);
 }
 
 template <ClipperType type, typename TapOf, typename ValueOf>
@@ -337,7 +373,7 @@ ORVANE_ALWAYS_INLINE lanes::FloatLanes FeedbackLanes::evaluateOneLanes (const Ma
     const auto k = static_cast<std::size_t> (position);
     const auto& e = m.sampleSlots[k];
     addSlot<type> (e, tapOf (e.tap), valueOf (0, k), keep, memories[k], base);
-    return blockAndGate (base, gate, keep, dcPole, dcX1, dcY1, onto);
+    return finiteBlockAndGate (base, gate, keep, dcPole, dcX1, dcY1, onto);
 }
 
 template <typename RunOf, typename ValuesOf>

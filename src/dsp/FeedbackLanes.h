@@ -45,7 +45,8 @@ public:
                                  int numSecond, const Inputs&, float dcPole, Lanes& feedback) noexcept;
 
 #if ORVANE_HAS_VECTOR_LANES
-    // The feedback of the slots at `positions` added to `onto`, from lanes already in vectors,
+    // The feedback of the slots at `positions` added to `onto`, a lane whose result is not
+    // finite as 0 (the line's input as it takes it), from lanes already in vectors,
     // for a caller that keeps its lanes there from sample to sample: a slot reads its tap as
     // tapOf (tap) and its value as valueOf (j, position) for the j-th position; only the lanes
     // in `keep` keep their new state (defined in dsp/FeedbackEvaluation.h).

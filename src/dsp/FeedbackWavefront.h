@@ -186,13 +186,13 @@ inline void FeedbackWavefront::run (const Run& r, FeedbackLanes& feedbackLanes, 
             auto x = lanes::pairsShiftedUp (output, t < n ? r.left[t] : 0.0f, t < n ? r.right[t] : 0.0f);
             x = lanes::select (laterStage, lanes::minOf (lanes::maxOf (x, -limit), limit), x);
 
-            const auto withFeedback = evaluate (
+            // the line's input, a lane that came out non-finite as 0
+            const auto input = evaluate (
                 [&dry] (int) { return dry; },
                 [&values, t] (int j, std::size_t) { return perStage (values[static_cast<std::size_t> (j)], t); },
                 atStageSamples ([&wetSums] (int lane, int i) { return wetSums[static_cast<std::size_t> (numLanes * i + lane)]; }, at),
                 perStage (gate, t), keep, x);
 
-            const auto input = clippers::finiteOrZero (withFeedback);
             dry = lanes::select (keep, input, dry);
             input.store (rows[static_cast<std::size_t> (t)].data());
             const auto outputTaps = atStageSamples ([&outputs] (int lane, int i) { return outputs[static_cast<std::size_t> (lane)][i]; }, at);

@@ -131,6 +131,62 @@ TEST (FeedbackLanes, EachLaneFollowsTheDefinition)
         }
 }
 
+// A lane whose sum is not finite feeds back nothing for the sample and starts its DC blocker
+// again from 0; the lanes beside it carry on as if nothing had happened.
+TEST (FeedbackLanes, ANonFiniteSumFeedsBackNothingAndResetsOnlyItsLane)
+{
+    MatrixBlock m;
+    const int position = 2;
+    m.sampleSlots[position].tap = 0;
+    m.sampleSlots[position].clipper = ClipperType::none;
+
+    FeedbackLanes lanes;
+    lanes.clear();
+    LaneReference reference[numLanes];
+    std::array<float, numMatrixSlots> values {};
+    values[position] = 0.7f;
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+    const int brokenLane = 3, brokenAt = 20;
+
+    for (int sample = 0; sample < 40; ++sample)
+    {
+        SCOPED_TRACE (sample);
+        FeedbackLanes::Inputs in;
+        in.slotValues.fill (values.data());
+
+        for (int l = 0; l < numLanes; ++l)
+        {
+            const auto i = static_cast<size_t> (l);
+            in.taps[0][i] = l == brokenLane && sample == brokenAt ? std::numeric_limits<float>::quiet_NaN() : unit (random);
+            in.base[i] = 0.1f * unit (random);
+            in.gate[i] = 1.0f;
+        }
+
+        Lanes feedback {};
+        lanes.evaluate (m, &position, 1, nullptr, 0, in, dcPole, feedback);
+
+        for (int l = 0; l < numLanes; ++l)
+        {
+            const auto i = static_cast<size_t> (l);
+            auto& r = reference[l];
+
+            if (l == brokenLane && sample == brokenAt)
+            {
+                EXPECT_EQ (feedback[i], 0.0f);
+                r = {};
+                continue;
+            }
+
+            const double f = std::tanh (in.base[i] + in.taps[0][i] * values[position]);
+            const double y = dcPole * r.y1 + (f - r.x1);
+            EXPECT_NEAR (feedback[i], y, 2e-5) << "lane " << l;
+            r.x1 = static_cast<float> (f);
+            r.y1 = static_cast<float> (y);
+        }
+    }
+}
+
 #if ORVANE_HAS_VECTOR_LANES
 // The wet-tap slots of a run, every lane at once, held lane by lane to the stages' own
 // run-wise clippers: the memory carried from run to run, a non-finite tap, the slots' values
