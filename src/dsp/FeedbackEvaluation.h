@@ -215,7 +215,7 @@ ORVANE_ALWAYS_INLINE FloatLanes addRunOf (const SampleSlot& e, const float* rows
 
 // tanh and the DC blocker of a sum: the kept lanes' blocker state moves on, a lane whose
 // output is not finite starting again from 0. The blocker's part that does not wait for tanh is
-// formed first, so that after tanh the sample's chain is one multiply-add and the checks.
+// formed first, so that after tanh the sample's chain is one multiply-add.
 struct Blocked
 {
     FloatLanes tanh, held;   // the blocker's output is tanh + held
